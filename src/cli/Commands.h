@@ -1,0 +1,6 @@
+#pragma once
+// The commands of the command-line tool; each returns the exit status.
+
+#include <QStringList>
+
+int RunInfo(const QStringList& args);

@@ -1,0 +1,22 @@
+#pragma once
+// Message boxes of the desktop program, headed with the localized captions.
+
+#include "platform/UiServices.h"
+
+class QWidget;
+
+class TQtUiServices : public TUiServices {
+public:
+    // Boxes are shown over the given window (may be null).
+    explicit TQtUiServices(QWidget* parent = nullptr) : FParent(parent) {}
+    void SetParent(QWidget* parent) { FParent = parent; }
+
+    void ShowMessage(const QString& text) override;
+    void ShowWarning(const QString& text) override;
+    void ShowError(const QString& text) override;
+    bool Question(const QString& text) override;
+    void Beep() override;
+
+private:
+    QWidget* FParent;
+};

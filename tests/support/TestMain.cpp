@@ -1,0 +1,27 @@
+// Runs every test headless, with private XDG folders so no test sees or touches the user's
+// settings or data, and with recording UI services in place of message boxes.
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/FakeUiServices.h"
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home(QDir::tempPath() + "/vornix-test-XXXXXX");
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const QString dir = home.path() + "/" + QString::fromLatin1(var).toLower();
+        QDir().mkpath(dir);
+        qputenv(var, dir.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    TFakeUiServices services;
+    SetUiServices(&services);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    SetUiServices(nullptr);
+    return result;
+}
