@@ -4,14 +4,17 @@ PACKAGES := g++ cmake ninja-build ccache pkg-config \
 	libfreetype-dev libfontconfig-dev libcdio-dev libcups2 \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-liberation2 fonts-dejavu-core xvfb xauth
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all setup build run test bench install clean
+.PHONY: all setup setup-fuzz build run test bench fuzz install clean
 
 all: build
 
@@ -24,6 +27,9 @@ setup:
 		$(SUDO) apt-get update -qq && \
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
 	fi
+
+setup-fuzz: setup
+	@$(MAKE) --no-print-directory setup PACKAGES="$(FUZZ_PACKAGES)"
 
 $(RELEASE_DIR)/build.ninja: | setup
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNIX_TESTS=OFF
@@ -48,6 +54,20 @@ $(BENCH_DIR)/build.ninja: | setup
 bench: setup $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bench/vornix_bench
+
+$(FUZZ_DIR)/build.ninja: | setup-fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVORNIX_TESTS=OFF -DVORNIX_FUZZ=ON
+
+# Builds every fuzz target and runs each for FUZZ_SECONDS on its corpus under build/fuzz/corpus.
+fuzz: setup-fuzz $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@for t in $(FUZZ_DIR)/fuzz/fuzz_*; do \
+		name=$$(basename $$t); mkdir -p $(FUZZ_DIR)/corpus/$$name; \
+		seeds=; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
+		echo "== $$name"; \
+		QT_QPA_PLATFORM=offscreen $$t -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus/$$name $$seeds 2>&1 | tail -n 3 || exit 1; \
+	done
 
 install: build
 	cmake --install $(RELEASE_DIR)

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "app/SheetView.h"
 #include "platform/dialogs/QtUiServices.h"
+#include "settings/KtRegIniFile.h"
+#include "settings/dialogs/FormPlacement.h"
 
 int main(int argc, char** argv)
 {
@@ -16,9 +19,14 @@ int main(int argc, char** argv)
     QMainWindow window;
     TQtUiServices services(&window);
     SetUiServices(&services);
+    auto* view = new TSheetView(&window);
+    window.setCentralWidget(view);
     window.resize(1000, 750);
+    WriteProgramStartValues();
+    RestoreFormPlacement(&window, "MDIFrame");
     window.show();
     const int result = app.exec();
+    SaveFormPlacement(&window, "MDIFrame");
     SetUiServices(nullptr);
     return result;
 }

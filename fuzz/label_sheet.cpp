@@ -1,0 +1,42 @@
+// Header, database block and label sheet of a label file from arbitrary bytes.
+
+#include <QCoreApplication>
+#include <cstddef>
+#include <cstdint>
+
+#include "document/Etifiler.h"
+#include "document/LabelFile.h"
+#include "document/TEtikett.h"
+#include "platform/Errors.h"
+#include "platform/UiServices.h"
+
+namespace {
+class TQuietUi : public TUiServices {
+public:
+    void ShowMessage(const QString&) override {}
+    void ShowWarning(const QString&) override {}
+    void ShowError(const QString&) override {}
+    bool Question(const QString&) override { return false; }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static TQuietUi ui;
+    SetUiServices(&ui);
+    TMemoryStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    TEtikettFiler filer;
+    filer.FStream = &stream;
+    try {
+        filer.ReadHeader();
+        TEtikett sheet;
+        TMemoryStream database;
+        if (ReadSheetSection(filer, sheet, database)) {
+            (void)sheet.DisplayName();
+            (void)sheet.LabelRect(sheet.LabelCount() - 1);
+        }
+    } catch (const ELocalizedError&) {
+    } catch (const EReadError&) {
+    }
+    return 0;
+}

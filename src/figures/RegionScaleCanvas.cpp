@@ -1,0 +1,9 @@
+#include "figures/RegionScaleCanvas.h"
+
+int TRegionScaleCanvas::RegionAt(int x, int y) const
+{
+    for (std::size_t i = 0; i < FRegions.size(); ++i)
+        if (PointInRegion(FRegions[i], x, y))
+            return int(i);
+    return -1;
+}

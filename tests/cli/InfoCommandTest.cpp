@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "document/Etifiler.h"
+#include "document/TEtikett.h"
+
+namespace {
+struct CliResult {
+    int exitCode;
+    QByteArray out, err;
+};
+
+CliResult RunCli(const QStringList& args)
+{
+    QProcess p;
+    p.start(VORNIX_CLI_PATH, args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    QFile f(dir.filePath(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return f.fileName();
+}
+} // namespace
+
+TEST(CliInfo, PrintsTheFormatAndSheetAsJson)
+{
+    QTemporaryDir dir;
+    TEtikett sheet;
+    sheet.SetName("Visitenkarten");
+    sheet.SetArticle("A4-85x55");
+    sheet.SetLabelWidth(85);
+    sheet.SetLabelHeight(55);
+    sheet.SetMarginLeft(15);
+    sheet.SetMarginTop(10.5f);
+    sheet.SetColumns(2);
+    sheet.SetRows(5);
+    sheet.SetCornerRadius(0.1f);
+    TMemoryStream stream;
+    TEtikettFiler filer;
+    filer.FStream = &stream;
+    filer.WriteHeader();
+    sheet.WriteToFiler(filer);
+    filer.WriteLongint(0);
+
+    const CliResult r = RunCli({"info", WriteFile(dir, "cards.lab", stream.Data())});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QJsonObject info = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(info["format"].toString(), "current");
+    const QJsonObject s = info["sheet"].toObject();
+    EXPECT_EQ(s["name"].toString(), "Visitenkarten");
+    EXPECT_EQ(s["labelWidth"].toDouble(), 85);
+    EXPECT_EQ(s["marginTop"].toDouble(), 10.5);
+    EXPECT_EQ(s["cornerRadius"].toDouble(), 0.1);
+    EXPECT_EQ(s["columns"].toInt(), 2);
+    EXPECT_EQ(s["restrictions"].toInt(), 0);
+    EXPECT_EQ(s["cutMarks"].toString(), "");
+    EXPECT_TRUE(s.contains("paperHeight") && s.contains("spareFlag") && s.contains("ringVariant"));
+}
+
+TEST(CliInfo, ExitCodesForUnreadableFilesAndBadUsage)
+{
+    QTemporaryDir dir;
+    const CliResult foreign = RunCli({"info", WriteFile(dir, "x.lab", "not a label file at all")});
+    EXPECT_EQ(foreign.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(foreign.err).contains("Die Datei hat nicht das richtige Format."));
+
+    const CliResult truncated = RunCli({"info", WriteFile(dir, "t.lab", QByteArray("KELM_0101\x05\0\0", 12))});
+    EXPECT_EQ(truncated.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(truncated.err).contains("konnte nicht geladen werden"));
+
+    EXPECT_EQ(RunCli({"info"}).exitCode, 2);
+    EXPECT_EQ(RunCli({"frobnicate"}).exitCode, 2);
+    const CliResult help = RunCli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("info FILE"));
+}
