@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QtEndian>
+#include <cstring>
 
 #include "document/uStreamHelp.h"
 #include "platform/Errors.h"
@@ -13,6 +14,16 @@ Q_LOGGING_CATEGORY(lcFiler, "vornix.filer")
 namespace {
 constexpr double kFormatVersion = 2.0;
 constexpr int kMagicLength = 9;
+
+// Tag and payload in one step: this is the hot path of every save.
+template <typename T>
+void WriteTagged(TMemoryStream& s, TValueTag tag, T value)
+{
+    char* at = s.Extend(1 + sizeof(T));
+    at[0] = char(tag);
+    const T le = qToLittleEndian(value);
+    std::memcpy(at + 1, &le, sizeof(T));
+}
 } // namespace
 
 bool TEtikettFiler::CheckTag(TValueTag expected, const char* message)
@@ -30,32 +41,27 @@ bool TEtikettFiler::CheckTag(TValueTag expected, const char* message)
 
 void TEtikettFiler::WriteBoolean(bool value)
 {
-    WriteMarker(vtBoolean);
-    StreamWriteByte(*FStream, value ? 1 : 0);
+    WriteTagged<std::uint8_t>(*FStream, vtBoolean, value ? 1 : 0);
 }
 
 void TEtikettFiler::WriteInteger(std::int32_t value)
 {
-    WriteMarker(vtInteger);
-    StreamWriteInt(*FStream, value);
+    WriteTagged(*FStream, vtInteger, value);
 }
 
 void TEtikettFiler::WriteLongint(std::int32_t value)
 {
-    WriteMarker(vtLongint);
-    StreamWriteInt(*FStream, value);
+    WriteTagged(*FStream, vtLongint, value);
 }
 
 void TEtikettFiler::WriteSingle(float value)
 {
-    WriteMarker(vtSingle);
-    StreamWriteSingle(*FStream, value);
+    WriteTagged(*FStream, vtSingle, value);
 }
 
 void TEtikettFiler::WriteDouble(double value)
 {
-    WriteMarker(vtDouble);
-    StreamWriteDouble(*FStream, value);
+    WriteTagged(*FStream, vtDouble, value);
 }
 
 void TEtikettFiler::WriteString(const QString& value)

@@ -28,9 +28,9 @@ void StreamWriteDouble(TMemoryStream& s, double value) { WriteLE(s, value); }
 
 void StreamWriteString(TMemoryStream& s, const QString& value)
 {
-    const QByteArray bytes = ToWin1252(value);
-    WriteLE<std::int32_t>(s, std::int32_t(bytes.size()));
-    s.WriteBuffer(bytes.constData(), bytes.size());
+    // One character is one byte, so the text is encoded straight into the stream.
+    WriteLE<std::int32_t>(s, std::int32_t(value.size()));
+    ToWin1252(value, s.Extend(value.size()));
 }
 
 void StreamWriteBlock(TMemoryStream& s, TMemoryStream& block)

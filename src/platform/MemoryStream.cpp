@@ -4,29 +4,30 @@
 
 void TMemoryStream::SetPosition(std::int64_t pos)
 {
-    FPosition = std::clamp<std::int64_t>(pos, 0, FData.size());
+    FPosition = std::clamp<std::int64_t>(pos, 0, FSize);
 }
 
 void TMemoryStream::SetSize(std::int64_t size)
 {
     if (size < 0)
         throw EReadError("negative stream size");
-    FData.resize(size);
+    if (size > FData.size())
+        Grow(size);
+    if (size > FSize)
+        std::memset(FData.data() + FSize, 0, std::size_t(size - FSize));
+    FSize = size;
     FPosition = std::min(FPosition, size);
 }
 
-void TMemoryStream::WriteBuffer(const void* src, std::int64_t count)
+void TMemoryStream::Reserve(std::int64_t count)
 {
-    if (count <= 0)
-        return;
-    const std::int64_t end = FPosition + count;
-    if (end > FData.size()) {
-        if (end > FData.capacity())
-            FData.reserve(std::max<std::int64_t>(end, FData.capacity() * 2));
-        FData.resize(end);
-    }
-    std::memcpy(FData.data() + FPosition, src, std::size_t(count));
-    FPosition = end;
+    if (FSize + count > FData.size())
+        Grow(FSize + count);
+}
+
+void TMemoryStream::Grow(std::int64_t minimum)
+{
+    FData.resize(std::max<std::int64_t>({minimum, FData.size() * 2, 256}));
 }
 
 void TMemoryStream::CopyFrom(TMemoryStream& source, std::int64_t count)
@@ -40,5 +41,6 @@ void TMemoryStream::CopyFrom(TMemoryStream& source, std::int64_t count)
 void TMemoryStream::Clear()
 {
     FData.clear();
+    FSize = 0;
     FPosition = 0;
 }

@@ -12,14 +12,14 @@
 class TMemoryStream {
 public:
     TMemoryStream() = default;
-    explicit TMemoryStream(QByteArray data) : FData(std::move(data)) {}
+    explicit TMemoryStream(QByteArray data) : FData(std::move(data)), FSize(FData.size()) {}
 
-    std::int64_t Size() const { return FData.size(); }
+    std::int64_t Size() const { return FSize; }
     std::int64_t Position() const { return FPosition; }
     void SetPosition(std::int64_t pos);
     // Grows or shrinks the content; the position is kept (clamped to the new size).
     void SetSize(std::int64_t size);
-    std::int64_t Remaining() const { return FData.size() - FPosition; }
+    std::int64_t Remaining() const { return FSize - FPosition; }
 
     // Reads exactly count bytes or raises EReadError without moving.
     void ReadBuffer(void* dest, std::int64_t count)
@@ -30,17 +30,37 @@ public:
         FPosition += count;
     }
     // Writes at the position, growing the content as needed.
-    void WriteBuffer(const void* src, std::int64_t count);
+    void WriteBuffer(const void* src, std::int64_t count)
+    {
+        if (count > 0)
+            std::memcpy(Extend(count), src, std::size_t(count));
+    }
+    // Makes room for count bytes at the position and moves past them; the caller fills
+    // the returned memory.
+    char* Extend(std::int64_t count)
+    {
+        const std::int64_t end = FPosition + count;
+        if (end > FData.size())
+            Grow(end);
+        if (end > FSize)
+            FSize = end;
+        char* at = FData.data() + FPosition;
+        FPosition = end;
+        return at;
+    }
     // Copies count bytes from the other stream's position into this one.
     void CopyFrom(TMemoryStream& source, std::int64_t count);
     // Room for count more bytes without reallocating.
-    void Reserve(std::int64_t count) { FData.reserve(FData.size() + count); }
+    void Reserve(std::int64_t count);
 
-    const QByteArray& Data() const { return FData; }
+    QByteArray Data() const { return FSize == FData.size() ? FData : FData.left(FSize); }
     const char* Memory() const { return FData.constData(); }
     void Clear();
 
 private:
+    // Capacity grows by doubling; FData may be longer than the content.
+    void Grow(std::int64_t minimum);
     QByteArray FData;
+    std::int64_t FSize = 0;
     std::int64_t FPosition = 0;
 };

@@ -10,7 +10,7 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char EncodeChar(char16_t c)
+inline char EncodeChar(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return char(c);
@@ -35,8 +35,13 @@ QString FromWin1252(const char* data, qsizetype size)
 QByteArray ToWin1252(const QString& text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
+    ToWin1252(text, out.data());
+    return out;
+}
+
+void ToWin1252(const QString& text, char* out)
+{
     const QChar* src = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i)
         out[i] = EncodeChar(src[i].unicode());
-    return out;
 }

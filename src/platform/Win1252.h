@@ -9,3 +9,5 @@ QString FromWin1252(const char* data, qsizetype size);
 inline QString FromWin1252(const QByteArray& bytes) { return FromWin1252(bytes.constData(), bytes.size()); }
 // Characters without a Windows-1252 code become '?'.
 QByteArray ToWin1252(const QString& text);
+// The same into out, which has room for text.size() bytes.
+void ToWin1252(const QString& text, char* out);
