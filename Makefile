@@ -3,9 +3,10 @@ PACKAGES := g++ cmake ninja-build ccache pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins \
 	libfreetype-dev libfontconfig-dev libcdio-dev libcups2 \
 	libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev \
-	fonts-liberation2 fonts-dejavu-core xvfb xauth
+	fonts-liberation2 fonts-dejavu-core xvfb xauth poppler-utils
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
+SHELL := /bin/bash
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
@@ -62,7 +63,8 @@ $(FUZZ_DIR)/build.ninja: | setup-fuzz
 # Builds every fuzz target and runs each for FUZZ_SECONDS on its corpus under build/fuzz/corpus.
 fuzz: setup-fuzz $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	@for t in $(FUZZ_DIR)/fuzz/fuzz_*; do \
+	@set -o pipefail; for t in $(FUZZ_DIR)/fuzz/fuzz_*; do \
+		[ -f $$t ] && [ -x $$t ] || continue; \
 		name=$$(basename $$t); mkdir -p $(FUZZ_DIR)/corpus/$$name; \
 		seeds=; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
 		echo "== $$name"; \

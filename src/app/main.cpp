@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "app/SheetView.h"
+#include "figures/dialogs/DlgPosition.h"
 #include "platform/dialogs/QtUiServices.h"
 #include "settings/KtRegIniFile.h"
 #include "settings/dialogs/FormPlacement.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     window.setCentralWidget(view);
     window.resize(1000, 750);
     WriteProgramStartValues();
+    InstallPositionDialog();
     RestoreFormPlacement(&window, "MDIFrame");
     window.show();
     const int result = app.exec();
