@@ -4,3 +4,4 @@
 #include <QStringList>
 
 int RunInfo(const QStringList& args);
+int RunRtfTokens(const QStringList& args);
