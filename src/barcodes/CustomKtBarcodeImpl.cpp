@@ -314,16 +314,24 @@ void TCustomKtBarcodeImpl::DrawInvalid(TScaleCanvas& canvas)
     DrawMessage(canvas, Localizer().GetText(QString::fromLatin1(kBarcodeInvalid)));
 }
 
-TRect TCustomKtBarcodeImpl::GeneralLayout(TScaleCanvas& canvas, bool paint, const TLinearLayout& layout)
+bool TCustomKtBarcodeImpl::StartLayout(TScaleCanvas& canvas, bool paint, TRect& bounds)
 {
-    TRect bounds = SetRegion(canvas, Left(), Top(), Right(), Bottom(), FAngle);
+    bounds = SetRegion(canvas, Left(), Top(), Right(), Bottom(), FAngle);
     if (FText.isEmpty())
-        return bounds;
+        return false;
     if (!Drawable()) {
         if (paint)
             DrawInvalid(canvas);
-        return bounds;
+        return false;
     }
+    return true;
+}
+
+TRect TCustomKtBarcodeImpl::GeneralLayout(TScaleCanvas& canvas, bool paint, const TLinearLayout& layout)
+{
+    TRect bounds;
+    if (!StartLayout(canvas, paint, bounds))
+        return bounds;
 
     const QString display = GetDisplayText();
     const QString pattern = GetBarPattern(display);

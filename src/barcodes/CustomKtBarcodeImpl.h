@@ -105,6 +105,9 @@ public:
     // The engine box with a red cross and the message in it.
     void DrawMessage(TScaleCanvas& canvas, const QString& text);
     void DrawInvalid(TScaleCanvas& canvas);
+    // Sets the hit region; with no text or an invalid one (drawn as the box when painting)
+    // there is nothing more to lay out and the result is false.
+    bool StartLayout(TScaleCanvas& canvas, bool paint, TRect& bounds);
 
 protected:
     // Per-kind constants of the general layout.

@@ -179,14 +179,9 @@ TRect TRwBarcodeImplCodeITF14::GetBounds(TScaleCanvas& canvas)
 
 TRect TRwBarcodeImplCodeITF14::ITF14Layout(TScaleCanvas& canvas, bool paint)
 {
-    TRect bounds = SetRegion(canvas, Left(), Top(), Right(), Bottom(), FAngle);
-    if (FText.isEmpty())
+    TRect bounds;
+    if (!StartLayout(canvas, paint, bounds))
         return bounds;
-    if (!Drawable()) {
-        if (paint)
-            DrawInvalid(canvas);
-        return bounds;
-    }
 
     const QString display = GetDisplayText();
     const QString pattern = GetBarPattern(display);

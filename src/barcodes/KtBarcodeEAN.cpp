@@ -124,14 +124,9 @@ TRect TKtBarcodeImplRetail::GetBounds(TScaleCanvas& canvas)
 
 TRect TKtBarcodeImplRetail::RetailLayout(TScaleCanvas& canvas, bool paint)
 {
-    TRect bounds = SetRegion(canvas, Left(), Top(), Right(), Bottom(), FAngle);
-    if (FText.isEmpty())
+    TRect bounds;
+    if (!StartLayout(canvas, paint, bounds))
         return bounds;
-    if (!Drawable()) {
-        if (paint)
-            DrawInvalid(canvas);
-        return bounds;
-    }
 
     const TRetailLayout& k = Layout();
     const QString display = GetDisplayText();
