@@ -1,0 +1,10 @@
+// The shape classes the program creates by name. Registered here rather than by static
+// objects in each unit, which the linker would drop from the static library.
+
+#include "shapes/AutoShape.h"
+
+void RegisterStandardShapes(TAutoShapeFactory& factory)
+{
+    factory.Register<TDefaultShape>(QStringLiteral("TDefaultShape"));
+    factory.Register<TEllipseShape>(QStringLiteral("TEllipseShape"));
+}
