@@ -2,7 +2,15 @@
 // exists; a file code without a class fails to load with IDS_INVALIDELEMENT.
 
 #include "figures/FigureFactory.h"
+#include "figures/Ellipse.h"
+#include "figures/FigureGroup.h"
+#include "figures/Linie.h"
+#include "figures/Rechteck.h"
 
-void RegisterStandardFigures(TFigureFactory& /*factory*/)
+void RegisterStandardFigures(TFigureFactory& factory)
 {
+    factory.Register<TLinie>(fcLinie);
+    factory.Register<TRechteck>(fcRechteck);
+    factory.Register<TEllipse>(fcEllipse);
+    factory.Register<TFigureGroup>(fcFigureGroup);
 }
