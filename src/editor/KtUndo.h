@@ -1,0 +1,179 @@
+#pragma once
+// The undo history of a design: items, newest last, each holding what puts the design back
+// after one editing step. There is no redo and no length limit. Items refer to figures of
+// the design; deletion and ungroup items own the figures that exist nowhere else while
+// they are in the history.
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "editor/KtUndoDesign.h"
+#include "figures/FigureList.h"
+#include "platform/MemoryStream.h"
+
+class TFigure;
+
+// Holds one figure snapshot or one copy of a picture's bitmap.
+using TKtUndoStream = TMemoryStream;
+
+// Captions that are not looked up in the language texts.
+inline const QString kUndoCaptionFieldText = QStringLiteral("Feldtext ändern");
+inline const QString kUndoCaptionPictureChange = QStringLiteral("Bildänderung");
+
+// The caption of a text key in the current language.
+QString UndoCaption(const char* key);
+
+struct TKtUndoFigureData {
+    TFigure* FFigure = nullptr;
+    TKtUndoStream FSnapshot; // filled by property items only
+    int FIndex = 0;
+};
+
+// Owns its entries.
+class TKtUndoFigureList {
+public:
+    // Appends a new, empty entry.
+    TKtUndoFigureData& Add();
+    TKtUndoFigureData& Items(int index) const;
+    int Count() const { return int(FItems.size()); }
+    void Delete(int index);
+    void Clear() { FItems.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TKtUndoFigureData>> FItems;
+};
+
+class TKtUndoItem {
+public:
+    explicit TKtUndoItem(const QString& caption) : FCaption(caption) {}
+    virtual ~TKtUndoItem() = default;
+    TKtUndoItem(const TKtUndoItem&) = delete;
+    TKtUndoItem& operator=(const TKtUndoItem&) = delete;
+
+    const QString& Caption() const { return FCaption; }
+    // Puts the design back; the history frees the item afterwards.
+    virtual void Restore(TKtUndoDesign& design) = 0;
+
+    QString FCaption;
+};
+
+// The snapshots of the selected figures.
+class TKtUndoPropertyItem : public TKtUndoItem {
+public:
+    using TKtUndoItem::TKtUndoItem;
+    void Restore(TKtUndoDesign& design) override;
+    TKtUndoFigureList FFigures;
+};
+
+// The figure count before new figures were appended.
+class TKtUndoCreateItem : public TKtUndoItem {
+public:
+    TKtUndoCreateItem(const QString& caption, int count) : TKtUndoItem(caption), FCount(count) {}
+    void Restore(TKtUndoDesign& design) override;
+    int FCount;
+};
+
+// The whole stacking order; the figures are not owned.
+class TKtUndoSchichtenItem : public TKtUndoItem {
+public:
+    using TKtUndoItem::TKtUndoItem;
+    void Restore(TKtUndoDesign& design) override;
+    TFigureList FOrder;
+};
+
+// The removed figures with the index each had when it was removed. Owns the figures
+// still named in its list.
+class TKtUndoDeleteItem : public TKtUndoItem {
+public:
+    using TKtUndoItem::TKtUndoItem;
+    ~TKtUndoDeleteItem() override;
+    // Called by the design for each figure as it removes it.
+    void AddFigure(TFigure* figure, int index);
+    void Restore(TKtUndoDesign& design) override;
+    TKtUndoFigureList FFigures;
+};
+
+// The members of a new group with their indices before grouping, in stacking order.
+// Owns neither the group nor the members.
+class TKtUndoSelectionToGroupItem : public TKtUndoItem {
+public:
+    using TKtUndoItem::TKtUndoItem;
+    void AddMember(TFigure* member, int index);
+    void Restore(TKtUndoDesign& design) override;
+    TKtUndoFigureList FFigures;
+    TFigure* FGroup = nullptr;
+};
+
+// A dissolved group and its former index. Owns the group until undone; its member list
+// still names the members, which belong to the design.
+class TKtUndoGroupToSelectionItem : public TKtUndoItem {
+public:
+    TKtUndoGroupToSelectionItem(const QString& caption, TKtUndoDesign& design, TFigure* group, int index)
+        : TKtUndoItem(caption), FGroup(group), FIndex(index), FDesign(design)
+    {
+    }
+    ~TKtUndoGroupToSelectionItem() override;
+    void Restore(TKtUndoDesign& design) override;
+    TFigure* FGroup;
+    int FIndex;
+
+private:
+    TKtUndoDesign& FDesign;
+};
+
+// A copy of a picture's bitmap, positioned at 0.
+class TKtUndoBitmapEffektItem : public TKtUndoItem {
+public:
+    using TKtUndoItem::TKtUndoItem;
+    void Restore(TKtUndoDesign& design) override;
+    TFigure* FFigure = nullptr;
+    TKtUndoStream FImage;
+};
+
+// The history of one design (its FUndoList). Owns its items.
+class TKtUndoList {
+public:
+    explicit TKtUndoList(TKtUndoDesign& design) : FDesign(design) {}
+    ~TKtUndoList() { Clear(); }
+    TKtUndoList(const TKtUndoList&) = delete;
+    TKtUndoList& operator=(const TKtUndoList&) = delete;
+
+    // While suspended (compound commands), the property, creation, order and bitmap
+    // recordings record nothing.
+    bool Suspended() const { return FSuspended; }
+    void SetSuspended(bool value) { FSuspended = value; }
+
+    void RecordProperties(const QString& caption);
+    void RecordCreation(const QString& caption);
+    void RecordOrder(const QString& caption);
+    // Only when the first selected figure holds a bitmap.
+    void SaveUndoBitmapEffekt(const QString& caption);
+
+    // Structure commands always record: their items carry the figures they take away.
+    // The design fills the returned item while it changes its figure list.
+    TKtUndoDeleteItem& RecordDeletion(const QString& caption);
+    TKtUndoSelectionToGroupItem& RecordGrouping(const QString& caption, TFigure* group);
+    void RecordUngrouping(const QString& caption, TFigure* group, int index);
+
+    // Appends an item made elsewhere.
+    void Add(std::unique_ptr<TKtUndoItem> item);
+    // Restores and frees the newest item; nothing on an empty history.
+    void Undo();
+    void DropLastUndo();
+    // Frees every item, newest first.
+    void Clear();
+
+    int Count() const { return int(FItems.size()); }
+    bool CanUndo() const { return !FItems.empty(); }
+    TKtUndoItem& Items(int index) const;
+    // Empty when there is nothing to undo.
+    QString LastUndoCaption() const;
+    // The Edit menu's undo entry: "Rückgängig", followed by " - " and the newest caption.
+    QString MenuCaption() const;
+
+private:
+    TKtUndoDesign& FDesign;
+    std::vector<std::unique_ptr<TKtUndoItem>> FItems;
+    bool FSuspended = false;
+};
