@@ -12,7 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "PdfPage.h"
+#include "support/PdfPage.h"
 #include "PdfPrinterFixture.h"
 #include "document/TEtikett.h"
 #include "printing/TDruckPositionData.h"

@@ -1,7 +1,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "PdfPage.h"
+#include "support/PdfPage.h"
 #include "PdfPrinterFixture.h"
 #include "document/TEtikett.h"
 #include "platform/RecordingCanvas.h"
