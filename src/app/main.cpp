@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "app/SheetView.h"
+#include "barcodes/dialogs/BarcodeDlg.h"
 #include "figures/dialogs/DlgPosition.h"
 #include "platform/dialogs/QtUiServices.h"
 #include "settings/KtRegIniFile.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     window.resize(1000, 750);
     WriteProgramStartValues();
     InstallPositionDialog();
+    InstallBarcodeDialog();
     RestoreFormPlacement(&window, "MDIFrame");
     window.show();
     const int result = app.exec();

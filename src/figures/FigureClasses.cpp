@@ -2,6 +2,7 @@
 // exists; a file code without a class fails to load with IDS_INVALIDELEMENT.
 
 #include "figures/FigureFactory.h"
+#include "barcodes/Barcode.h"
 #include "figures/Ellipse.h"
 #include "figures/FigureGroup.h"
 #include "figures/Linie.h"
@@ -13,4 +14,5 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TRechteck>(fcRechteck);
     factory.Register<TEllipse>(fcEllipse);
     factory.Register<TFigureGroup>(fcFigureGroup);
+    factory.Register<TBarcode>(fcBarcode);
 }
