@@ -41,31 +41,6 @@ QByteArray SnapshotOf(TFigure& figure)
     return s.Data();
 }
 
-// The figure printed at the resolution onto a white bitmap holding all of it.
-QImage RenderFigure(TBarcode& figure, int dpi = 600)
-{
-    constexpr int kMargin = 40;
-    TBmpScaleCanvas canvas(1, 1);
-    canvas.SetMode(TScaler::smScreen);
-    canvas.SetZoom(float(double(dpi) / ScreenPixelsPerInchX()));
-    figure.SetCenterX(0);
-    figure.SetCenterY(0);
-    figure.UpdateEngineGeometry();
-    TRect bounds = figure.Barcode().GetBounds(canvas);
-    TPoint points[5];
-    TRect box;
-    figure.GetPolygon(canvas, points, box);
-    bounds.Left = std::min(bounds.Left, box.Left);
-    bounds.Top = std::min(bounds.Top, box.Top);
-    bounds.Right = std::max(bounds.Right, box.Right);
-    bounds.Bottom = std::max(bounds.Bottom, box.Bottom);
-    canvas.SetSize(bounds.Width() + 2 * kMargin, bounds.Height() + 2 * kMargin);
-    canvas.SetOriginPixelX(bounds.Left - kMargin);
-    canvas.SetOriginPixelY(bounds.Top - kMargin);
-    figure.Print(canvas);
-    return canvas.Snapshot();
-}
-
 class BarcodeFigure : public BarcodeTest {
 protected:
     TFakeFigureDocument FDoc;

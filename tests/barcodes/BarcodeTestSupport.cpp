@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "barcodes/Barcode.h"
 #include "barcodes/KtBarcode.h"
 #include "figures/BmpScaleCanvas.h"
 #include "platform/PrinterDevice.h"
@@ -47,25 +48,27 @@ std::vector<TRecordedCall> CallsNamed(const TRecordingCanvas& canvas, const QStr
     return calls;
 }
 
-QImage RenderBarcode(TKtBarcode& barcode, int dpi)
+QImage RenderFigure(TBarcode& figure, int dpi)
 {
     constexpr int kMargin = 40;
     TBmpScaleCanvas canvas(1, 1);
     canvas.SetMode(TScaler::smScreen);
     canvas.SetZoom(float(double(dpi) / ScreenPixelsPerInchX()));
-    barcode.SetCenterX(0);
-    barcode.SetCenterY(0);
-    // Lay out once to learn the extent, then shift the origin so that all of it is inside.
-    TRect bounds = barcode.GetBounds(canvas);
-    const TRect box = canvas.RectToPixel(barcode.Left(), barcode.Top(), barcode.Right(), barcode.Bottom());
-    bounds.Left = std::min({bounds.Left, box.Left, box.Right});
-    bounds.Top = std::min({bounds.Top, box.Top, box.Bottom});
-    bounds.Right = std::max({bounds.Right, box.Left, box.Right});
-    bounds.Bottom = std::max({bounds.Bottom, box.Top, box.Bottom});
+    figure.SetCenterX(0);
+    figure.SetCenterY(0);
+    figure.UpdateEngineGeometry();
+    TRect bounds = figure.Barcode().GetBounds(canvas);
+    TPoint points[5];
+    TRect box;
+    figure.GetPolygon(canvas, points, box);
+    bounds.Left = std::min(bounds.Left, box.Left);
+    bounds.Top = std::min(bounds.Top, box.Top);
+    bounds.Right = std::max(bounds.Right, box.Right);
+    bounds.Bottom = std::max(bounds.Bottom, box.Bottom);
     canvas.SetSize(bounds.Width() + 2 * kMargin, bounds.Height() + 2 * kMargin);
     canvas.SetOriginPixelX(bounds.Left - kMargin);
     canvas.SetOriginPixelY(bounds.Top - kMargin);
-    barcode.Draw(canvas);
+    figure.Print(canvas);
     return canvas.Snapshot();
 }
 

@@ -12,7 +12,7 @@
 
 #include "platform/RecordingCanvas.h"
 
-class TKtBarcode;
+class TBarcode;
 class QTemporaryDir;
 
 // Makes a PDF printer of the given horizontal and vertical resolution the current printer.
@@ -30,9 +30,9 @@ std::vector<TRect> FilledBoxes(const TRecordingCanvas& canvas, TColor color);
 // The calls of that name.
 std::vector<TRecordedCall> CallsNamed(const TRecordingCanvas& canvas, const QString& name);
 
-// The engine drawn at the resolution onto a white bitmap that holds all of it with a
-// margin; the engine's centre is moved, its size and angle are kept.
-QImage RenderBarcode(TKtBarcode& barcode, int dpi = 600);
+// The figure printed at the resolution onto a white bitmap that holds all of it with a
+// margin; its centre is moved, its size and angle are kept.
+QImage RenderFigure(TBarcode& figure, int dpi = 600);
 
 struct TDecoded {
     bool Found = false;

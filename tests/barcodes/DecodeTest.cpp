@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "BarcodeTestSupport.h"
+#include "barcodes/Barcode.h"
 #include "barcodes/KtBarcode.h"
 
 namespace {
@@ -29,12 +30,12 @@ void PrintTo(const TDecodeCase& c, std::ostream* os)
 class BarcodeDecode : public BarcodeTest, public ::testing::WithParamInterface<TDecodeCase> {};
 
 // Long enough bars that a horizontal scan line crosses the whole turned symbol.
-void MakeTallEnough(TKtBarcode& barcode, double angle)
+void MakeTallEnough(TBarcode& figure, double angle)
 {
-    barcode.SetAngle(0);
-    QImage straight = RenderBarcode(barcode);
+    figure.SetAngle(0);
+    QImage straight = RenderFigure(figure);
     const double widthMM = straight.width() * 25.4 / 600;
-    barcode.SetHeight(float(widthMM * std::tan(std::abs(angle) * M_PI / 180) + 15));
+    figure.SetHeight(widthMM * std::tan(std::abs(angle) * M_PI / 180) + 15);
 }
 
 TEST_P(BarcodeDecode, ReadsBackAtEveryAngle)
@@ -42,18 +43,20 @@ TEST_P(BarcodeDecode, ReadsBackAtEveryAngle)
     const TDecodeCase& c = GetParam();
     for (const double angle : {0.0, 90.0, 17.0}) {
         SCOPED_TRACE(::testing::Message() << "angle " << angle);
-        TKtBarcode barcode;
-        barcode.SetWidth(30);
-        barcode.SetHeight(20);
+        // Printed through the figure, as a label carries it.
+        auto figure = MakeFigure<TBarcode>(nullptr);
+        figure->SetWidth(30);
+        figure->SetHeight(20);
+        TKtBarcode& barcode = figure->Barcode();
         barcode.SetKind(std::uint8_t(c.Kind));
         barcode.SetText(QString::fromUtf8(c.Text));
         barcode.SetAddOn(QString::fromUtf8(c.AddOn));
         barcode.SetCalcCheckDigit(c.CheckDigit);
         ASSERT_TRUE(barcode.Impl().Drawable()) << barcode.InvalidReason().toStdString();
         if (angle != 0 && angle != 90)
-            MakeTallEnough(barcode, angle);
-        barcode.SetAngle(float(angle));
-        const QImage image = RenderBarcode(barcode);
+            MakeTallEnough(*figure, angle);
+        figure->SetAngle(angle);
+        const QImage image = RenderFigure(*figure);
         if (*c.Format == '\0') {
             EXPECT_EQ(DecodeCode25Standard(image, angle).toStdString(), c.Expected);
             continue;
