@@ -27,7 +27,9 @@ QStringList FromCommaText(const QString& text)
 {
     QStringList items;
     qsizetype i = 0;
-    const qsizetype n = text.size();
+    // A NUL ends the list, as it ends the text on the original platform.
+    const qsizetype nul = text.indexOf(QChar(0));
+    const qsizetype n = nul >= 0 ? nul : text.size();
     auto skipBlanks = [&] {
         while (i < n && text[i].unicode() <= ' ' && text[i].unicode() > 0)
             ++i;

@@ -301,6 +301,9 @@ TEST(CommaText, QuotesWhatNeedsItAndParsesBack)
     EXPECT_EQ(FromCommaText(text), items);
     EXPECT_EQ(FromCommaText("a b,c"), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(CommaTextValue({"Eckradius=3", "x=1"}, "ECKRADIUS"), "3");
+    // A NUL from a damaged file ends the list instead of stalling the parse.
+    EXPECT_EQ(FromCommaText(QString("a,b") + QChar(0) + "c"), (QStringList{"a", "b"}));
+    EXPECT_EQ(FromCommaText(QString("\"x") + QChar(0) + "y"), (QStringList{"x"}));
 }
 
 namespace {
