@@ -1,6 +1,6 @@
 // Header, database block and label sheet of a label file from arbitrary bytes.
 
-#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static TQuietUi ui;
     SetUiServices(&ui);
+    // Wrong tags after the first are logged; at millions of runs that is only noise.
+    static const bool quiet = (QLoggingCategory::setFilterRules(QStringLiteral("vornix.*=false")), true);
+    (void)quiet;
     TMemoryStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     TEtikettFiler filer;
     filer.FStream = &stream;
