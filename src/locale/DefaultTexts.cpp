@@ -18,6 +18,8 @@ constexpr TDefault kDefaults[] = {
      "Die Datei %s ist schreibgeschützt. Bitte speichern Sie sie unter einem anderen Namen ab."},
     {"IDS_CANNOTOPENDATABASE", "Die Datenbankverbindung konnte nicht wiederhergestellt werden."},
     {"IDS_LOADFILE", "Datei wird geladen - %d Elemente"},
+    {"IDS_NOCOPYELEMENT", "Es ist kein Element markiert."},
+    {"IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden"},
     {"IDS_INVALIDELEMENT", "Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt."},
     {"IDS_UNDOANGLE", "Winkel"},
     {"IDS_UNDOSIZE", "Größe"},
@@ -65,6 +67,14 @@ constexpr TDefault kDefaults[] = {
     {"IDS_PRINTSUPP2", "Standarddrucker"},
     {"IDS_PRINTSUPP3", "Bereit"},
     {"IDS_PRINTSUPP4", "Der Drucker ist beschäftigt bzw nicht bereit. (%x)."},
+    {"IDS_DLGDRUCKABBRECHENMSG1", "Drucke Seite %d"},
+    {"IDS_DLGDRUCKABBRECHENMSG2", "Drucke Design %d auf Seite %d"},
+    {"IDS_DLGDRUCKABBRECHENMSG3", "Die Seite wird zum Drucker gesendet."},
+    {"IDS_DLGDRUCKENCAPTION", "Drucken"},
+    {"IDS_DRUCKDLG1", "Ist der Drucker %s ein Tintenstrahldrucker"},
+    {"IDS_PRINTERERROR", "Der Drucker meldet einen Fehler:"},
+    {"IDS_PRINTNODESIGN", "Bitte wählen Sie mindestens ein Design zum Drucken aus."},
+    {"IDS_PRINTTOOMANY", "So viele Etiketten können nicht gedruckt werden. Bitte geben Sie eine kleinere Anzahl an."},
     {"IDS_NOPRINTER", "Sie benötigen für das Programm mindestens einen installierten Drucker."},
     {"IDS_GRADIENT1", "Gradient speichern"},
     {"IDS_GRADIENT2", "Bitte geben Sie einen Namen zum Speichern des Gradients ein."},
@@ -87,6 +97,12 @@ constexpr TDefault kDefaults[] = {
     {"IDS_BARCODEBADCHECKDIGIT", "Die Prüfziffer ist falsch, richtig wäre %s."},
     {"IDS_BARCODENOUPCE", "Diese Nummer lässt sich nicht als UPC-E darstellen."},
     {"IDS_BARCODENODATA", "Der Code enthält keine Daten."},
+    {"IDS_CHILDMSG1", "Design"},
+    {"IDS_DLGSELETIKETTMSG1", "Soll der Eintrag wirklich gelöscht werden?"},
+    {"IDS_TEMPLATENONAME", "Vorlage ohne Namen kann nicht gespeichert werden"},
+    {"IDS_TEMPLATESAVED", "Vorlage wurde gespeichert"},
+    {"IDS_TEMPLATEDELETE", "Soll die markierte Vorlage\n\n\"%s\"\n\nwirklich gelöscht werden?"},
+    {"IDS_TEMPLATENODELETE", "Die Vorlage \"%s\" konnte nicht gelöscht werden."},
 };
 
 // Key names used in shortcut texts.
@@ -98,12 +114,25 @@ constexpr TDefault kKeyNames[] = {
     {"XSmkcDown", "Nach unten"}, {"XSmkcIns", "Einfg"},       {"XSmkcDel", "Entf"},
     {"XSmkcShift", "Umsch+"},   {"XSmkcCtrl", "Strg+"},       {"XSmkcAlt", "Alt+"},
 };
+// Message box captions and button texts.
+constexpr TDefault kBoxTexts[] = {
+    {"IDS_mtWarning", "Warnung"},      {"IDS_mtError", "Fehler"},
+    {"IDS_mtInformation", "Information"}, {"IDS_mtConfimation", "Bestätigen"},
+    {"IDS_mbYes", "&Ja"},              {"IDS_mbNo", "&Nein"},
+    {"IDS_mbOK", "OK"},                {"IDS_mbCancel", "Abbrechen"},
+    {"IDS_mbHelp", "&Hilfe"},          {"IDS_mbAbort", "&Abbrechen"},
+    {"IDS_mbRetry", "&Wiederholen"},   {"IDS_mbIgnore", "&Ignorieren"},
+    {"IDS_mbAll", "&Alle"},            {"IDS_mbNoToAll", "N&ein für alle"},
+    {"IDS_mbYesToAll", "Ja für &alle"},
+};
 } // namespace
 
 void RegisterDefaultTexts(TLocalizer& localizer)
 {
     localizer.SetDefaultText("Localizer", "NoLanguageFile", "Die Sprache wird nicht unterstützt");
     for (const auto& d : kKeyNames)
+        localizer.SetDefaultText("Default", d.key, QString::fromUtf8(d.text));
+    for (const auto& d : kBoxTexts)
         localizer.SetDefaultText("Default", d.key, QString::fromUtf8(d.text));
     for (const auto& d : kDefaults)
         localizer.SetDefaultText("Default", d.key, QString::fromUtf8(d.text));

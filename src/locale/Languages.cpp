@@ -1,0 +1,95 @@
+#include "locale/Languages.h"
+
+#include <stdexcept>
+
+namespace {
+constexpr TLanguageInfo kLanguages[kLanguageCount] = {
+    {"deu", 0x07, "mnuSpracheDeutsch", "Deutsch"},
+    {"eng", 0x09, "mnuSpracheEnglisch", "Englisch"},
+    {"fra", 0x0C, "mnuSpracheFranzoesisch", "Französisch"},
+    {"ita", 0x10, "mnuSpracheItalienisch", "Italienisch"},
+    {"spa", 0x0A, "mnuSpracheSpanisch", "Spanisch"},
+    {"por", 0x16, "mnuSprachePortugisisch", "Portugisisch"},
+    {"pol", 0x15, "mnuSprachePolnisch", "Polnisch"},
+    {"ung", 0x0E, "mnuSpracheUngarisch", "Ungarisch"},
+    {"cze", 0x05, "mnuSpracheTschechisch", "Tschechisch"},
+    {"ned", 0x13, "mnuSpracheHollaendisch", "Holländisch"},
+    {"fin", 0x0B, "mnuSpracheFinnisch", "Finnisch"},
+    {"cro", 0x1A, "mnuSpracheKroatisch", "Kroatisch"},
+    {"ser", 0x1A, "mnuSpracheSerbisch", "Serbisch"},
+    {"rum", 0x18, "mnuSpracheRumaenisch", "Rumänisch"},
+    {"gre", 0x08, "mnuSpracheGriechisch", "Griechisch"},
+    {"rus", 0x19, "mnuSpracheRussisch", "Russisch"},
+    {"swe", 0x1D, "mnuSpracheSchweden", "Schweden"},
+    {"nor", 0x14, "mnuSpracheNorwegen", "Norwegen"},
+    {"dan", 0x06, "mnuSpracheDaenemark", "Dänemark"},
+    {"slo", 0x24, "mnuSpracheSlowenien", "Slowenien"},
+    {"slk", 0x1B, "mnuSpracheSlowakei", "Slowakei"},
+    {"trk", 0x1F, "mnuSpracheTuerkei", "Türkei"},
+};
+} // namespace
+
+const TLanguageInfo& LanguageInfo(int index)
+{
+    if (index < 0 || index >= kLanguageCount)
+        throw std::out_of_range("language index");
+    return kLanguages[index];
+}
+
+int PrimaryLanguageId(QLocale::Language language)
+{
+    switch (language) {
+    case QLocale::German: return 0x07;
+    case QLocale::English: return 0x09;
+    case QLocale::French: return 0x0C;
+    case QLocale::Italian: return 0x10;
+    case QLocale::Spanish: return 0x0A;
+    case QLocale::Portuguese: return 0x16;
+    case QLocale::Polish: return 0x15;
+    case QLocale::Hungarian: return 0x0E;
+    case QLocale::Czech: return 0x05;
+    case QLocale::Dutch: return 0x13;
+    case QLocale::Finnish: return 0x0B;
+    // Croatian, Serbian and Bosnian share one primary identifier.
+    case QLocale::Croatian:
+    case QLocale::Serbian:
+    case QLocale::Bosnian: return 0x1A;
+    case QLocale::Romanian: return 0x18;
+    case QLocale::Greek: return 0x08;
+    case QLocale::Russian: return 0x19;
+    case QLocale::Swedish: return 0x1D;
+    case QLocale::NorwegianBokmal:
+    case QLocale::NorwegianNynorsk: return 0x14;
+    case QLocale::Danish: return 0x06;
+    case QLocale::Slovenian: return 0x24;
+    case QLocale::Slovak: return 0x1B;
+    case QLocale::Turkish: return 0x1F;
+    default: return 0;
+    }
+}
+
+int ChooseStartLanguage(int stored, int userLanguageId, unsigned allowed,
+                        const std::function<bool(int)>& available)
+{
+    int found = -1;
+    if (stored == -99) {
+        for (int i = 0; i < kLanguageCount; ++i) {
+            if (kLanguages[i].LanguageId == (userLanguageId & 0xFF)) {
+                if ((allowed >> i & 1U) && available(i))
+                    found = i;
+                break;
+            }
+        }
+    } else {
+        found = stored;
+    }
+    if (found >= 0 && (found >= 32 || !(allowed >> found & 1U))) {
+        found = -1;
+        for (int i = 31; i >= 0; --i)
+            if (allowed >> i & 1U) {
+                found = i;
+                break;
+            }
+    }
+    return found;
+}
