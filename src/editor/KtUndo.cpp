@@ -1,6 +1,7 @@
 #include "editor/KtUndo.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "figures/Figures.h"
@@ -61,6 +62,14 @@ void TKtUndoPropertyItem::Restore(TKtUndoDesign& design)
         data.FFigure->Invalidate();
     }
     design.ShowTrackers(1);
+}
+
+std::size_t TKtUndoPropertyItem::MemorySize() const
+{
+    std::size_t total = 0;
+    for (int i = 0; i < FFigures.Count(); ++i)
+        total += std::size_t(FFigures.Items(i).FSnapshot.Size());
+    return total;
 }
 
 void TKtUndoCreateItem::Restore(TKtUndoDesign& design)
@@ -255,8 +264,48 @@ void TKtUndoList::RecordUngrouping(const QString& caption, TFigure* group, int i
 
 void TKtUndoList::Add(std::unique_ptr<TKtUndoItem> item)
 {
-    if (item)
-        FItems.push_back(std::move(item));
+    if (!item)
+        return;
+    const std::size_t size = item->MemorySize();
+    FItems.push_back(std::move(item));
+    FSizes.push_back(size);
+    FMemoryUsed += size;
+    Trim();
+}
+
+void TKtUndoList::SetMemoryLimit(std::size_t bytes)
+{
+    FMemoryLimit = bytes;
+    Trim();
+}
+
+void TKtUndoList::Trim()
+{
+    std::size_t drop = 0;
+    std::size_t used = FMemoryUsed;
+    while (used > FMemoryLimit && FItems.size() - drop > 1)
+        used -= FSizes[drop++];
+    if (drop == 0)
+        return;
+    // Out of the list before they are freed: a dropped item may hand figures back to the
+    // design (dissolved groups) and must not find itself in the history then.
+    std::vector<std::unique_ptr<TKtUndoItem>> dropped(std::make_move_iterator(FItems.begin()),
+                                                      std::make_move_iterator(FItems.begin() + std::ptrdiff_t(drop)));
+    FItems.erase(FItems.begin(), FItems.begin() + std::ptrdiff_t(drop));
+    FSizes.erase(FSizes.begin(), FSizes.begin() + std::ptrdiff_t(drop));
+    FMemoryUsed = used;
+    // Oldest first, as they were made.
+    for (auto& item : dropped)
+        item.reset();
+}
+
+std::unique_ptr<TKtUndoItem> TKtUndoList::TakeLast()
+{
+    std::unique_ptr<TKtUndoItem> item = std::move(FItems.back());
+    FItems.pop_back();
+    FMemoryUsed -= FSizes.back();
+    FSizes.pop_back();
+    return item;
 }
 
 void TKtUndoList::Undo()
@@ -264,8 +313,7 @@ void TKtUndoList::Undo()
     if (FItems.empty())
         return;
     // Out of the history first: whatever happens while restoring, it is freed once.
-    std::unique_ptr<TKtUndoItem> item = std::move(FItems.back());
-    FItems.pop_back();
+    std::unique_ptr<TKtUndoItem> item = TakeLast();
     struct TRefresh {
         TKtUndoDesign& design;
         ~TRefresh() { design.RefreshToolbar(); }
@@ -276,13 +324,13 @@ void TKtUndoList::Undo()
 void TKtUndoList::DropLastUndo()
 {
     if (!FItems.empty())
-        FItems.pop_back();
+        TakeLast();
 }
 
 void TKtUndoList::Clear()
 {
     while (!FItems.empty())
-        FItems.pop_back();
+        TakeLast();
 }
 
 TKtUndoItem& TKtUndoList::Items(int index) const

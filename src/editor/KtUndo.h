@@ -1,10 +1,12 @@
 #pragma once
 // The undo history of a design: items, newest last, each holding what puts the design back
-// after one editing step. There is no redo and no length limit. Items refer to figures of
-// the design; deletion and ungroup items own the figures that exist nowhere else while
-// they are in the history.
+// after one editing step. There is no redo. The snapshots and picture copies the items hold
+// are capped (kDefaultUndoMemoryLimit): beyond it the oldest items are dropped. Items refer
+// to figures of the design; deletion and ungroup items own the figures that exist nowhere
+// else while they are in the history.
 
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,9 @@ class TFigure;
 
 // Holds one figure snapshot or one copy of a picture's bitmap.
 using TKtUndoStream = TMemoryStream;
+
+// Bytes of snapshot and picture streams a history keeps before dropping its oldest items.
+constexpr std::size_t kDefaultUndoMemoryLimit = 64u * 1024u * 1024u;
 
 // Captions that are not looked up in the language texts.
 inline const QString kUndoCaptionFieldText = QStringLiteral("Feldtext ändern");
@@ -54,6 +59,8 @@ public:
     const QString& Caption() const { return FCaption; }
     // Puts the design back; the history frees the item afterwards.
     virtual void Restore(TKtUndoDesign& design) = 0;
+    // Bytes of the streams the item holds (what the history's cap counts).
+    virtual std::size_t MemorySize() const { return 0; }
 
     QString FCaption;
 };
@@ -63,6 +70,7 @@ class TKtUndoPropertyItem : public TKtUndoItem {
 public:
     using TKtUndoItem::TKtUndoItem;
     void Restore(TKtUndoDesign& design) override;
+    std::size_t MemorySize() const override;
     TKtUndoFigureList FFigures;
 };
 
@@ -127,6 +135,7 @@ class TKtUndoBitmapEffektItem : public TKtUndoItem {
 public:
     using TKtUndoItem::TKtUndoItem;
     void Restore(TKtUndoDesign& design) override;
+    std::size_t MemorySize() const override { return std::size_t(FImage.Size()); }
     TFigure* FFigure = nullptr;
     TKtUndoStream FImage;
 };
@@ -165,6 +174,11 @@ public:
     void Clear();
 
     int Count() const { return int(FItems.size()); }
+    // The cap on the bytes the items' streams hold. The newest item always stays, however
+    // large; lowering the cap drops old items at once.
+    std::size_t MemoryLimit() const { return FMemoryLimit; }
+    void SetMemoryLimit(std::size_t bytes);
+    std::size_t MemoryUsed() const { return FMemoryUsed; }
     bool CanUndo() const { return !FItems.empty(); }
     TKtUndoItem& Items(int index) const;
     // Empty when there is nothing to undo.
@@ -173,7 +187,16 @@ public:
     QString MenuCaption() const;
 
 private:
+    // Pops the newest item out of the history (and out of the count).
+    std::unique_ptr<TKtUndoItem> TakeLast();
+    // Frees the oldest items until the rest fit the cap (the newest always stays).
+    void Trim();
+
     TKtUndoDesign& FDesign;
     std::vector<std::unique_ptr<TKtUndoItem>> FItems;
+    // What each item counted when it was added, parallel to FItems.
+    std::vector<std::size_t> FSizes;
+    std::size_t FMemoryLimit = kDefaultUndoMemoryLimit;
+    std::size_t FMemoryUsed = 0;
     bool FSuspended = false;
 };
