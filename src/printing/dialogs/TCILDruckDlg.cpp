@@ -1,0 +1,128 @@
+#include "printing/dialogs/TCILDruckDlg.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "locale/Localizer.h"
+#include "platform/PrinterDevice.h"
+#include "platform/UiServices.h"
+#include "printing/PrinterOptions.h"
+#include "printing/dialogs/PrinterGroup.h"
+
+TCILDruckDlg::TCILDruckDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CILDruckDlg"));
+    setWindowTitle(QStringLiteral("Drucken"));
+    FSavedPrinter = PrinterSupport().PrinterName();
+    FSaved = PrinterSupport().SaveDeviceSettings();
+    FPrinter = new TPrinterGroup(false, true, QStringLiteral("&Eigenschaften"), this);
+    connect(FPrinter, &TPrinterGroup::PrinterChanged, this, &TCILDruckDlg::ReadStyle);
+
+    auto* bereich = new QGroupBox(QStringLiteral("Druckbereich"), this);
+    FAlle = new QRadioButton(QStringLiteral("Alle"), bereich);
+    FAlle->setObjectName(QStringLiteral("rbAlle"));
+    FAlle->setChecked(true);
+    FMarkierung = new QRadioButton(QStringLiteral("Markierung"), bereich);
+    FMarkierung->setObjectName(QStringLiteral("rbMarkierung"));
+    FMarkierung->setEnabled(false);
+    auto* lb = new QVBoxLayout(bereich);
+    lb->addWidget(FAlle);
+    lb->addWidget(FMarkierung);
+
+    auto* anzahl = new QGroupBox(QStringLiteral("Anzahl"), this);
+    FAnzahl = new QSpinBox(anzahl);
+    FAnzahl->setObjectName(QStringLiteral("edAnzahl"));
+    FAnzahl->setRange(1, 1000);
+    FAnzahl->setValue(1);
+    auto* la = new QHBoxLayout(anzahl);
+    la->addWidget(FAnzahl);
+
+    auto* stil = new QGroupBox(QStringLiteral("Druckstil"), this);
+    FNormal = new QRadioButton(QStringLiteral("Tintenstrahldrucker"), stil);
+    FNormal->setObjectName(QStringLiteral("rbNormal"));
+    FSeiteAlsBitmap = new QRadioButton(QStringLiteral("Laserdrucker (und bei Druckproblemen)"), stil);
+    FSeiteAlsBitmap->setObjectName(QStringLiteral("rbSeiteAlsBitmap"));
+    // Either may be unchecked until the style is known.
+    auto* group = new QButtonGroup(stil);
+    group->setExclusive(true);
+    group->addButton(FNormal);
+    group->addButton(FSeiteAlsBitmap);
+    auto* ls = new QVBoxLayout(stil);
+    ls->addWidget(FNormal);
+    ls->addWidget(FSeiteAlsBitmap);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FPrinter);
+    layout->addWidget(bereich);
+    layout->addWidget(anzahl);
+    layout->addWidget(stil);
+    layout->addLayout(buttons);
+    ReadStyle();
+}
+
+TCILDruckDlg::~TCILDruckDlg() = default;
+
+void TCILDruckDlg::ReadStyle()
+{
+    int style = LoadDruckstil();
+    if (style == dsNotAsked) {
+        const QString driver = PrinterSupport().GetPrinterInfo().DriverName;
+        const bool inkjet = UiServices().Question(Localizer().FormatText(QStringLiteral("IDS_DRUCKDLG1"), {driver}));
+        style = inkjet ? dsInkjet : dsLaser;
+        SaveDruckstil(style);
+    }
+    FNormal->setChecked(style == dsInkjet);
+    FSeiteAlsBitmap->setChecked(style == dsLaser);
+}
+
+void TCILDruckDlg::SetSelectionEnabled(bool enabled)
+{
+    FMarkierung->setEnabled(enabled);
+}
+
+int TCILDruckDlg::Copies() const
+{
+    return FAnzahl->value();
+}
+
+TPrintRange TCILDruckDlg::Range() const
+{
+    return FMarkierung->isChecked() ? prSelection : prAll;
+}
+
+bool TCILDruckDlg::AsBitmap() const
+{
+    return FSeiteAlsBitmap->isChecked();
+}
+
+void TCILDruckDlg::accept()
+{
+    SaveDruckstil(FSeiteAlsBitmap->isChecked() ? dsLaser : FNormal->isChecked() ? dsInkjet : dsNotAsked);
+    FPrinter->StoreOptions();
+    CurrentPrinter().Printer().setCopyCount(Copies());
+    QDialog::accept();
+}
+
+void TCILDruckDlg::reject()
+{
+    if (PrinterSupport().PrinterName() != FSavedPrinter)
+        PrinterSupport().SelectPrinter(FSavedPrinter);
+    PrinterSupport().RestoreDeviceSettings(FSaved);
+    QDialog::reject();
+}

@@ -1,0 +1,162 @@
+#include "printing/dialogs/TKtDruckDlg.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "platform/PrinterDevice.h"
+#include "printing/dialogs/PrinterGroup.h"
+
+TKtDruckDlg::TKtDruckDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("KtDruckDlg"));
+    setWindowTitle(QStringLiteral("Drucken"));
+    FSavedPrinter = PrinterSupport().PrinterName();
+    FSaved = PrinterSupport().SaveDeviceSettings();
+    FPrinter = new TPrinterGroup(false, true, QStringLiteral("&Eigenschaften"), this);
+
+    auto* bereich = new QGroupBox(QStringLiteral("Druckbereich"), this);
+    FAlle = new QRadioButton(QStringLiteral("Alle"), bereich);
+    FAlle->setObjectName(QStringLiteral("rbAlle"));
+    FAlle->setChecked(true);
+    FMarkierung = new QRadioButton(QStringLiteral("Markierung"), bereich);
+    FMarkierung->setObjectName(QStringLiteral("rbMarkierung"));
+    FMarkierung->setEnabled(false);
+    FSeiten = new QRadioButton(QStringLiteral("Seiten von:"), bereich);
+    FSeiten->setObjectName(QStringLiteral("rbSeiten"));
+    FVon = new QLineEdit(bereich);
+    FVon->setObjectName(QStringLiteral("edVon"));
+    FBis = new QLineEdit(bereich);
+    FBis->setObjectName(QStringLiteral("edBis"));
+    auto* bis = new QLabel(QStringLiteral("bis:"), bereich);
+    for (QWidget* w : {static_cast<QWidget*>(FSeiten), static_cast<QWidget*>(FVon), static_cast<QWidget*>(FBis),
+                       static_cast<QWidget*>(bis)})
+        w->setVisible(false);
+    FVon->installEventFilter(this);
+    FBis->installEventFilter(this);
+    // Typing selects the range, but only once the edit had the focus (not a preset).
+    connect(FVon, &QLineEdit::textEdited, this, [this] {
+        if (FVonFocused)
+            FSeiten->setChecked(true);
+    });
+    connect(FBis, &QLineEdit::textEdited, this, [this] {
+        if (FBisFocused)
+            FSeiten->setChecked(true);
+    });
+    connect(FVon, &QLineEdit::editingFinished, this, [this] { EditLeft(FVon, FBis); });
+    connect(FBis, &QLineEdit::editingFinished, this, [this] { EditLeft(FBis, FVon); });
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(FSeiten);
+    pages->addWidget(FVon);
+    pages->addWidget(bis);
+    pages->addWidget(FBis);
+    auto* lb = new QVBoxLayout(bereich);
+    lb->addWidget(FAlle);
+    lb->addWidget(FMarkierung);
+    lb->addLayout(pages);
+
+    auto* anzahl = new QGroupBox(QStringLiteral("Anzahl"), this);
+    FAnzahl = new QSpinBox(anzahl);
+    FAnzahl->setObjectName(QStringLiteral("edAnzahl"));
+    FAnzahl->setRange(1, 1000);
+    FAnzahl->setValue(1);
+    auto* la = new QHBoxLayout(anzahl);
+    la->addWidget(FAnzahl);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FPrinter);
+    layout->addWidget(bereich);
+    layout->addWidget(anzahl);
+    layout->addLayout(buttons);
+}
+
+TKtDruckDlg::~TKtDruckDlg() = default;
+
+void TKtDruckDlg::SetSelectionEnabled(bool enabled)
+{
+    FMarkierung->setEnabled(enabled);
+}
+
+void TKtDruckDlg::ShowPages(int designCount)
+{
+    const auto bereich = FSeiten->parentWidget()->findChildren<QWidget*>();
+    for (QWidget* w : bereich)
+        if (w != FAlle && w != FMarkierung)
+            w->setVisible(true);
+    FVon->setText(QStringLiteral("1"));
+    FBis->setText(QString::number(designCount));
+}
+
+int TKtDruckDlg::Copies() const
+{
+    return FAnzahl->value();
+}
+
+TPrintRange TKtDruckDlg::Range() const
+{
+    if (FMarkierung->isChecked())
+        return prSelection;
+    if (FSeiten->isChecked())
+        return prPages;
+    return prAll;
+}
+
+int TKtDruckDlg::From() const
+{
+    return FVon->text().toInt();
+}
+
+int TKtDruckDlg::To() const
+{
+    return FBis->text().toInt();
+}
+
+bool TKtDruckDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == FVon)
+            FVonFocused = true;
+        else if (watched == FBis)
+            FBisFocused = true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TKtDruckDlg::EditLeft(QLineEdit* edit, QLineEdit* other)
+{
+    if (edit->text().trimmed().isEmpty())
+        edit->setText(other->text());
+}
+
+void TKtDruckDlg::accept()
+{
+    FPrinter->StoreOptions();
+    CurrentPrinter().Printer().setCopyCount(Copies());
+    QDialog::accept();
+}
+
+void TKtDruckDlg::reject()
+{
+    // Changes made in the properties dialog are undone, on the printer they were made for.
+    if (PrinterSupport().PrinterName() != FSavedPrinter)
+        PrinterSupport().SelectPrinter(FSavedPrinter);
+    PrinterSupport().RestoreDeviceSettings(FSaved);
+    QDialog::reject();
+}
