@@ -1,13 +1,13 @@
-// Runs the benchmarks inside a headless GUI application, since drawing needs fonts and
-// paint devices.
+// Runs the benchmarks inside a headless application with widgets, since drawing needs fonts,
+// paint devices and the document window.
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

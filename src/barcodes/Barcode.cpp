@@ -1,5 +1,6 @@
 #include "barcodes/Barcode.h"
 
+#include <QJsonObject>
 #include <algorithm>
 
 #include "figures/CustomTracker.h"
@@ -192,7 +193,21 @@ bool TBarcode::Edit()
     Recalc();
     Refresh();
     Invalidate();
+    // The handles follow the size the symbol now needs.
+    UpdateTracker();
     if (TCustomTracker* tracker = Tracker())
         tracker->ShowHandles();
     return true;
+}
+
+void TBarcode::DescribeFields(QJsonObject& fields) const
+{
+    TRechteck::DescribeFields(fields);
+    fields["kind"] = int(FBarcode.Kind());
+    fields["text"] = FBarcode.Text();
+    fields["addOn"] = FBarcode.AddOn();
+    fields["calcCheckDigit"] = FBarcode.CalcCheckDigit();
+    fields["showText"] = FBarcode.ShowText();
+    fields["aecoc"] = FBarcode.AECOC();
+    fields["dataField"] = FBarcode.DataField();
 }

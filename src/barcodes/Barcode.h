@@ -34,6 +34,7 @@ public:
 
     QString ClassName() const override;
     std::uint8_t FileCode() const override;
+    void DescribeFields(QJsonObject& fields) const override;
 
     // Runs the barcode dialog on the engine; on OK the figure takes the size of the symbol.
     bool Edit();

@@ -1,45 +1,29 @@
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <charconv>
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "document/LabelFile.h"
+#include "cli/SheetJson.h"
+#include "document/Etifiler.h"
+#include "document/TEinzelEtikett.h"
 #include "document/TEtikett.h"
+#include "document/TLabelDocument.h"
+#include "figures/Figures.h"
 #include "platform/Errors.h"
 
 namespace {
-// The shortest decimal that reads back as the same Single, so 0.1 shows as 0.1.
-double Shortest(float value)
+QJsonArray DesignsJson(const TLabelDocument& doc)
 {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
-}
-
-QJsonObject SheetJson(const TEtikett& s)
-{
-    return QJsonObject{
-        {"name", s.Name()},
-        {"article", s.Article()},
-        {"labelWidth", Shortest(s.LabelWidth())},
-        {"labelHeight", Shortest(s.LabelHeight())},
-        {"marginLeft", Shortest(s.MarginLeft())},
-        {"marginTop", Shortest(s.MarginTop())},
-        {"gapX", Shortest(s.GapX())},
-        {"gapY", Shortest(s.GapY())},
-        {"columns", s.Columns()},
-        {"rows", s.Rows()},
-        {"orientation", s.Orientation()},
-        {"spareFlag", s.SpareFlag()},
-        {"restrictions", s.Restrictions()},
-        {"cornerRadius", Shortest(s.CornerRadius())},
-        {"inlayVariant", s.InlayVariant()},
-        {"ringVariant", s.RingVariant()},
-        {"paperWidth", Shortest(s.PaperWidth())},
-        {"paperHeight", Shortest(s.PaperHeight())},
-        {"cutMarks", s.CutMarks()},
-    };
+    QJsonArray designs;
+    for (int i = 0; i < doc.DesignCount(); ++i) {
+        const TEinzelEtikett& design = doc.Design(i);
+        QJsonArray figures;
+        for (int f = 0; f < design.FigureCount(); ++f)
+            figures.append(DescribeFigure(*design.Figures(f)));
+        designs.append(QJsonObject{{"name", doc.DesignName(i)}, {"figures", figures}});
+    }
+    return designs;
 }
 } // namespace
 
@@ -50,11 +34,13 @@ int RunInfo(const QStringList& args)
         return 2;
     }
     try {
-        TEtikett sheet;
-        const TLabelFileSheet file = ReadSheetOfFile(args[0], sheet);
+        TLabelDocument doc;
+        TEtikettFiler filer(&doc);
+        filer.LoadFromFile(args[0]);
         const QJsonObject info{
-            {"format", file.OldFormat ? "old" : "current"},
-            {"sheet", SheetJson(sheet)},
+            {"format", filer.FOldFormat ? "old" : "current"},
+            {"sheet", SheetJson(doc.Sheet())},
+            {"designs", DesignsJson(doc)},
         };
         std::fputs(QJsonDocument(info).toJson(QJsonDocument::Indented).constData(), stdout);
         return 0;

@@ -11,8 +11,20 @@ const char* kUsage =
     "Usage: vornixlabel-cli [--help] [--version] COMMAND [ARGS]\n"
     "\n"
     "Commands:\n"
-    "  info FILE          Print the format and the label sheet of a label file as JSON.\n"
+    "  info FILE          Print the format, the label sheet and the designs with their figures\n"
+    "                     of a label file as JSON.\n"
+    "  render FILE [--design N] [--dpi D] [--sheet] -o OUT\n"
+    "                     Draw design N (from 1, default 1) as it prints, on white, at D dots per\n"
+    "                     inch (default 300) to PNG, PDF or SVG by OUT's extension; --sheet draws\n"
+    "                     the whole sheet with the design on every label.\n"
+    "  print FILE (-o OUT.pdf | --printer NAME) [--designs 1,2] [--labels N | --sheets N]\n"
+    "        [--no-keep-together] [--missing 1,2,5] [--copies N] [--range all|selection|FROM-TO]\n"
+    "        [--style inkjet|laser] [--no-clip] [-q]\n"
+    "                     Print the label file as the program prints it, to a PDF file or a\n"
+    "                     printer; the options are the choices of the print dialogs.\n"
     "  rtf-tokens FILE    Print the tokens the rich text reader builds from an RTF file as JSON.\n"
+    "  stocks             Print the label stocks to choose from (the built-in catalogue, then\n"
+    "                     the user's own stocks) as a JSON array, each with its number.\n"
     "\n"
     "Options:\n"
     "  -h, --help         Show this help and exit.\n"
@@ -46,8 +58,14 @@ int main(int argc, char** argv)
     }
     if (command == "info")
         return RunInfo(args);
+    if (command == "render")
+        return RunRender(args);
+    if (command == "print")
+        return RunPrint(args);
     if (command == "rtf-tokens")
         return RunRtfTokens(args);
+    if (command == "stocks")
+        return RunStocks(args);
     std::fprintf(stderr, "vornixlabel-cli: unknown command '%s'\n\n%s", qPrintable(command), kUsage);
     return 2;
 }

@@ -6,11 +6,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "platform/MemoryStream.h"
 
-class TChild;
 class TEinzelEtikett;
+class TLabelDocument;
 
 enum TValueTag : std::uint8_t {
     vtBoolean = 0,
@@ -24,13 +25,31 @@ enum TValueTag : std::uint8_t {
 
 class TEtikettFiler {
 public:
-    explicit TEtikettFiler(TChild* child = nullptr) : FChild(child) {}
+    explicit TEtikettFiler(TLabelDocument* child = nullptr) : FChild(child) {}
 
     bool FOldFormat = false;
     bool FAbort = false;
     TMemoryStream* FStream = nullptr; // not owned
-    TChild* FChild = nullptr;
+    TLabelDocument* FChild = nullptr;  // not owned
     TEinzelEtikett* FCurrentDesign = nullptr;
+
+    // Whole documents (FChild). Saving builds the file in memory, writes it beside the old
+    // one and renames it over the old one only when it is complete and on disk, so a failure
+    // or a kill at any point leaves the old file or the new one, never a partial file.
+    // Raises IDS_CANNOTSAVEFILE2 for a read-only file and IDS_CANNOTSAVEFILE otherwise.
+    bool SaveToFile(const QString& fileName);
+    // The document as it would be saved.
+    QByteArray DocumentBytes();
+    // IDS_INVALIDFILE for a foreign file, IDS_CANNOTREADFILE for a damaged one.
+    bool LoadFromFile(const QString& fileName);
+    // Database block, sheet and designs from the current position of FStream into FChild;
+    // false when the structure is wrong. Damaged records raise EReadError.
+    bool ReadDocument();
+
+    // Test seam: called before every write to disk of a save (creating the file, each
+    // block, flushing to disk, renaming) with its running number from 1; false makes
+    // that write fail.
+    std::function<bool(int write)> FWriteHook;
 
     void WriteBoolean(bool value);
     void WriteInteger(std::int32_t value);

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the parts of a label file that come before the designs: header, optional
-// database block and the label sheet.
+// database block and the label sheet. LabelFile.cpp also holds the whole-document operations
+// of TEtikettFiler (SaveToFile, LoadFromFile, ReadDocument).
 
 #include <QString>
 

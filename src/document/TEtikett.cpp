@@ -215,6 +215,10 @@ void TEtikett::ReadData(TEtikettFiler& filer)
         for (const auto& [oldName, newName] : kOldArticles)
             if (FArticle == QLatin1String(oldName))
                 FArticle = QLatin1String(newName);
+        // The suffix marker cannot be part of an article: what follows it would be read as
+        // the suffix once the record is saved in the current layout.
+        if (const qsizetype at = FArticle.indexOf(kSuffixMarker); at >= 0)
+            FArticle.truncate(at);
         if (FArticle.contains("|S")) {
             FInlayVariant = FArticle == kInlayArticle + "|S";
             FRingVariant = FArticle == kRingArticle + "|S";

@@ -1,10 +1,13 @@
 #include "figures/FigureGroup.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
 
 #include "document/Etifiler.h"
 #include "document/uStreamHelp.h"
+#include "editor/TRectTracker.h"
 #include "figures/AffineMatrix.h"
 #include "figures/FigureFactory.h"
 #include "figures/PositionDialog.h"
@@ -65,8 +68,10 @@ void TFigureGroup::ClearMembers()
 
 void TFigureGroup::CreateTracker()
 {
-    // Corner and rotation handles only, once the editor's rectangle tracker hooks in.
-    SetTracker(std::make_unique<TCustomTracker>(FWindow));
+    TRechteck::CreateTracker();
+    // Corner and rotation handles only: a group is never stretched along one axis.
+    if (auto* tracker = dynamic_cast<TRectTracker*>(Tracker()))
+        tracker->SetHandleSet(hsCorners | hsRotation);
 }
 
 void TFigureGroup::BeginChange()
@@ -371,4 +376,15 @@ bool TFigureGroup::TrackFeedback(const TRectTrackGeometry& geometry)
             m->PaintOutline(*canvas);
     }
     return true;
+}
+
+void TFigureGroup::DescribeFields(QJsonObject& fields) const
+{
+    TRechteck::DescribeFields(fields);
+    fields["freeRotation"] = FFreeRotation;
+    fields["reservedFlag"] = FReservedFlag;
+    QJsonArray members;
+    for (TFigure* m : FMembers)
+        members.append(DescribeFigure(*m));
+    fields["members"] = members;
 }

@@ -53,6 +53,7 @@ public:
 
     QString ClassName() const override;
     std::uint8_t FileCode() const override;
+    void DescribeFields(QJsonObject& fields) const override;
 
     void ApplyTrackerGeometry(const TRectTrackGeometry& geometry) override;
     bool TrackFeedback(const TRectTrackGeometry& geometry) override;

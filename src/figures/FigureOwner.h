@@ -8,7 +8,12 @@
 #include "figures/RegionScaleCanvas.h"
 #include "platform/Types.h"
 
+class TCustomTracker;
 class TScaleCanvas;
+
+// Keys and buttons held during a drag.
+using TShiftState = unsigned;
+enum : TShiftState { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
 
 // The drawing surface of a document window, as figures and their trackers see it.
 class TFigureWindow {
@@ -21,6 +26,23 @@ public:
     virtual void InvalidateRect(const TRect& rect) = 0;
     // The pixel rectangle being painted right now.
     virtual TRect UpdateRect() const = 0;
+
+    // Tracker drags. A drag runs from TCustomTracker::TrackAt (mouse press) over Tracking
+    // (moves, key changes) to EndTrack (release) or CancelTrack (Escape). Between
+    // BeginTrackFeedback and EndTrackFeedback the window sends its mouse moves, key changes
+    // and the release to that tracker, and calls tracker.PaintFeedback() at the end of each
+    // paint event, after figures and handles: rubber bands and previews are overlay state,
+    // never drawn outside the paint event.
+    virtual void BeginTrackFeedback(TCustomTracker& tracker) { (void)tracker; }
+    virtual void EndTrackFeedback(TCustomTracker& tracker) { (void)tracker; }
+    // The mouse cursor by tracker cursor number (0: the window's normal cursor); see
+    // TrackerCursor in editor/TrackerCursors.h.
+    virtual int TrackCursor() const { return 0; }
+    virtual void SetTrackCursor(int number) { (void)number; }
+    // Shift, Ctrl and Alt as held right now.
+    virtual TShiftState KeyState() const { return 0; }
+    // Width of the screen in pixels; 0 lets the tracker ask the primary screen.
+    virtual int ScreenWidth() const { return 0; }
 };
 
 // The document a figure belongs to.

@@ -1,6 +1,10 @@
 #include "figures/Figures.h"
 
+#include <QJsonObject>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "document/Etifiler.h"
 #include "document/uStreamHelp.h"
@@ -479,8 +483,10 @@ bool TFigure::LabelClipSuppressed()
 void TFigure::SetTracker(std::unique_ptr<TCustomTracker> tracker)
 {
     FTracker = std::move(tracker);
-    if (FTracker)
-        FTracker->OnBeforeTrack = [this](TCustomTracker&) { BeginChange(); };
+    if (!FTracker)
+        return;
+    FTracker->OnBeforeTrack = [this](TCustomTracker&) { BeginChange(); };
+    FTracker->OnSnapStep = [this] { return FChild ? FChild->SnapStep() : 0.0; };
 }
 
 void PrintFigure(TFigure& figure, TScaleCanvas& canvas)
@@ -511,4 +517,31 @@ void PrintFigure(TFigure& figure, TScaleCanvas& canvas)
         throw;
     }
     restore();
+}
+
+void TFigure::DescribeFields(QJsonObject& fields) const
+{
+    fields["centerX"] = FCenterX;
+    fields["centerY"] = FCenterY;
+    fields["width"] = FWidth;
+    fields["height"] = FHeight;
+    fields["reserved1"] = FReserved1;
+    fields["reserved2"] = FReserved2;
+    fields["angle"] = FAngle;
+}
+
+QJsonObject DescribeFigure(const TFigure& figure)
+{
+    QJsonObject o{{"class", figure.ClassName()}, {"code", int(figure.FileCode())}};
+    figure.DescribeFields(o);
+    return o;
+}
+
+double ShortestDouble(float value)
+{
+    if (!std::isfinite(value))
+        return double(value);
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
 }

@@ -13,6 +13,7 @@
 #include "figures/FigureOwner.h"
 #include "platform/Types.h"
 
+class QJsonObject;
 class TCustomScaler;
 class TEtikettFiler;
 class TFillData;
@@ -208,6 +209,8 @@ public:
     // Not in the record: what the class is called in templates and which file code it has.
     virtual QString ClassName() const;
     virtual std::uint8_t FileCode() const;
+    // The record's values by name (lowerCamelCase, without the F), parent's first.
+    virtual void DescribeFields(QJsonObject& fields) const;
 
     // Geometry and state.
     double CenterX() const { return FCenterX; }
@@ -258,7 +261,8 @@ public:
     static bool LabelClipSuppressed();
 
 protected:
-    // Takes the tracker and connects its start of change to BeginChange.
+    // Takes the tracker and connects its start of change to BeginChange and its grid
+    // snapping to the document's grid step.
     void SetTracker(std::unique_ptr<TCustomTracker> tracker);
     // The position dialog with a mode; centre and size are clamped into -limit...limit and
     // the angle is taken only when the mode shows it.
@@ -299,6 +303,11 @@ std::unique_ptr<T> MakeFigure(TFigureOwner* owner, TArgs&&... args)
     figure->CreateTracker();
     return figure;
 }
+
+// "class", "code" and the figure's fields.
+QJsonObject DescribeFigure(const TFigure& figure);
+// The shortest decimal that reads back as the same Single, so 0.1 shows as 0.1.
+double ShortestDouble(float value);
 
 // Prints a figure of a design. On a region canvas marked as rotated the figure is drawn
 // turned by -90 degrees (centre (y, -x), angle - 90) and afterwards restored exactly from a

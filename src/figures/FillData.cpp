@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "document/uStreamHelp.h"
+#include "figures/Figures.h"
 #include "figures/GradientIniFile.h"
 #include "figures/GradientRenderer.h"
 #include "platform/Canvas.h"
@@ -650,4 +653,36 @@ void TFillData::DrawPattern(TCanvas& canvas, const TRect& box)
     for (std::int64_t y = y0; y < bottom; y += th)
         for (std::int64_t x = x0; x < right; x += tw)
             canvas.StretchDraw(TRect{int(x), int(y), ClampToInt(x + tw), ClampToInt(y + th)}, tile);
+}
+
+void TFillData::DescribeFields(QJsonObject& fields) const
+{
+    static const char* const kKinds[] = {"none", "solid", "gradient", "pattern"};
+    fields["kind"] = FKind < 4 ? kKinds[FKind] : "none";
+    switch (FKind) {
+    case fkSolid:
+        fields["color"] = qint64(FColor);
+        break;
+    case fkGradient: {
+        fields["gradientTyp"] = int(FGradientTyp);
+        QJsonArray stops;
+        for (int i = 0; i < FPalette.StopCount(); ++i)
+            stops.append(QJsonObject{{"position", FPalette.Stop(i)->Position()},
+                                     {"color", qint64(FPalette.Stop(i)->Color())}});
+        fields["palette"] = stops;
+        fields["colorCount"] = FPalette.ColorCount();
+        fields["abstandX"] = ShortestDouble(FAbstandX);
+        fields["abstandY"] = ShortestDouble(FAbstandY);
+        fields["winkel"] = ShortestDouble(FWinkel);
+        fields["randabstand"] = ShortestDouble(FRandabstand);
+        break;
+    }
+    case fkPattern:
+        fields["patternMode"] = int(FPatternMode);
+        fields["patternWidth"] = FBitmap.width();
+        fields["patternHeight"] = FBitmap.height();
+        break;
+    default:
+        break;
+    }
 }

@@ -11,6 +11,7 @@
 #include "platform/Region.h"
 #include "platform/Types.h"
 
+class QJsonObject;
 class TCanvas;
 class TGradientIniFile;
 class TMemoryStream;
@@ -68,6 +69,9 @@ public:
     // EReadError for a record that is cut short or holds an impossible count or bitmap.
     void WriteRecord(TMemoryStream& s) const;
     void ReadRecord(TMemoryStream& s);
+    // The record's values by name: "kind" ("none", "solid", "gradient", "pattern") and what
+    // the kind uses.
+    void DescribeFields(QJsonObject& fields) const;
 
     // Painting in the canvas's logical pixels. A fill never draws an outline.
     void FillPolygon(TCanvas& canvas, const TPoint* points, int count);

@@ -1,10 +1,12 @@
 #include "figures/Linie.h"
 
+#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
 
 #include "document/Etifiler.h"
 #include "document/uStreamHelp.h"
+#include "editor/TLineTracker.h"
 #include "figures/ScaleCanvas.h"
 #include "platform/Errors.h"
 #include "platform/MemoryStream.h"
@@ -70,12 +72,21 @@ TLinie::~TLinie() = default;
 
 void TLinie::CreateTracker()
 {
-    // The line tracker with its end-point handles is the editor's; until it hooks in, the
-    // plain tracker opens the undo step.
-    SetTracker(std::make_unique<TCustomTracker>(FWindow));
+    auto tracker = std::make_unique<TLineTracker>(FWindow);
+    tracker->OnChange = [this](TLineTracker&, const TLineTrackGeometry& g) {
+        ApplyLineGeometry(g.X1, g.Y1, g.X2, g.Y2);
+        UpdateTracker();
+    };
+    SetTracker(std::move(tracker));
 }
 
-void TLinie::UpdateTracker() {}
+void TLinie::UpdateTracker()
+{
+    if (auto* tracker = dynamic_cast<TLineTracker*>(FTracker.get())) {
+        const TEndPoints e = GetEndPoints();
+        tracker->SetGeometry(TLineTrackGeometry{float(e.X1), float(e.Y1), float(e.X2), float(e.Y2), -1});
+    }
+}
 
 void TLinie::Recalc()
 {
@@ -372,4 +383,13 @@ QString TLinie::ClassName() const
 std::uint8_t TLinie::FileCode() const
 {
     return fcLinie;
+}
+
+void TLinie::DescribeFields(QJsonObject& fields) const
+{
+    TFigure::DescribeFields(fields);
+    fields["direction"] = FDirection;
+    fields["penWidth"] = ShortestDouble(FPenWidth);
+    fields["penStyle"] = int(FPenStyle);
+    fields["penColor"] = qint64(FPenColor);
 }

@@ -56,6 +56,7 @@ public:
 
     QString ClassName() const override;
     std::uint8_t FileCode() const override;
+    void DescribeFields(QJsonObject& fields) const override;
 
     // The tracker moved an end point: the new end points in mm.
     void ApplyLineGeometry(double x1, double y1, double x2, double y2);

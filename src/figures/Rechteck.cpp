@@ -1,10 +1,12 @@
 #include "figures/Rechteck.h"
 
+#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
 
 #include "document/Etifiler.h"
 #include "document/uStreamHelp.h"
+#include "editor/TRectTracker.h"
 #include "figures/PositionDialog.h"
 #include "figures/ScaleCanvas.h"
 #include "platform/Errors.h"
@@ -28,12 +30,42 @@ TRechteck::~TRechteck() = default;
 
 void TRechteck::CreateTracker()
 {
-    // The rectangle tracker with its handles is the editor's; until it hooks in, the plain
-    // tracker opens the undo step and the geometry arrives through ApplyTrackerGeometry.
-    SetTracker(std::make_unique<TCustomTracker>(FWindow));
+    auto tracker = std::make_unique<TRectTracker>(FWindow);
+    tracker->OnChange = [this](TRectTracker&, const TRectTrackGeometry& g) {
+        FTrackStart.reset();
+        ApplyTrackerGeometry(g);
+        UpdateTracker();
+    };
+    tracker->OnDrawOutline = [this](TRectTracker&, const TRectTrackGeometry& g, bool& handled) {
+        // Feedback may change the figure (groups, ellipses); keep the start for a cancel.
+        if (!FTrackStart) {
+            FTrackStart = std::make_unique<TMemoryStream>();
+            WriteSnapshot(*FTrackStart);
+        }
+        handled = TrackFeedback(g);
+    };
+    tracker->OnCancelTrack = [this](TCustomTracker&) { CancelTrackerChange(); };
+    SetTracker(std::move(tracker));
 }
 
-void TRechteck::UpdateTracker() {}
+void TRechteck::UpdateTracker()
+{
+    if (auto* tracker = dynamic_cast<TRectTracker*>(FTracker.get()))
+        tracker->SetGeometry(TRectTrackGeometry{float(FCenterX), float(FCenterY), float(FWidth), float(FHeight),
+                                                float(FAngle), -1});
+}
+
+void TRechteck::CancelTrackerChange()
+{
+    if (!FTrackStart)
+        return;
+    Invalidate();
+    FTrackStart->SetPosition(0);
+    ReadSnapshot(*FTrackStart);
+    FTrackStart.reset();
+    Invalidate();
+    UpdateTracker();
+}
 
 void TRechteck::Recalc()
 {
@@ -322,4 +354,16 @@ QString TRechteck::ClassName() const
 std::uint8_t TRechteck::FileCode() const
 {
     return fcRechteck;
+}
+
+void TRechteck::DescribeFields(QJsonObject& fields) const
+{
+    TLinie::DescribeFields(fields);
+    QJsonObject fill;
+    FFill.DescribeFields(fill);
+    fields["fill"] = fill;
+    fields["innerLeft"] = FInnerLeft;
+    fields["innerTop"] = FInnerTop;
+    fields["innerRight"] = FInnerRight;
+    fields["innerBottom"] = FInnerBottom;
 }

@@ -46,11 +46,15 @@ public:
 
     QString ClassName() const override;
     std::uint8_t FileCode() const override;
+    void DescribeFields(QJsonObject& fields) const override;
 
     // The tracker's geometry at the end of a drag (and, for groups, during it).
     virtual void ApplyTrackerGeometry(const TRectTrackGeometry& geometry);
-    // Drag feedback; false lets the tracker draw its own rubber band.
+    // Drag feedback, drawn on the screen canvas from the window's paint event; false lets
+    // the tracker draw its own rubber band.
     virtual bool TrackFeedback(const TRectTrackGeometry& geometry);
+    // A cancelled drag: back to the state before its feedback changed the figure.
+    void CancelTrackerChange();
 
     // The turned box in the scaler's pixels: top-left, top-right, bottom-right, bottom-left
     // and the first again; bounds holds the four corners (right and bottom exclusive).
@@ -72,4 +76,8 @@ protected:
     double FInnerTop = 1.0;
     double FInnerRight = 1.0;
     double FInnerBottom = 1.0;
+
+private:
+    // Snapshot taken before the first drag feedback; none outside a drag.
+    std::unique_ptr<TMemoryStream> FTrackStart;
 };

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "document/Etifiler.h"
+#include "document/SampleDocument.h"
 #include "document/TEtikett.h"
 
 namespace {
@@ -83,4 +85,48 @@ TEST(CliInfo, ExitCodesForUnreadableFilesAndBadUsage)
     const CliResult help = RunCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("info FILE"));
+}
+
+TEST(CliInfo, ListsTheDesignsWithTheirFiguresAndFields)
+{
+    QTemporaryDir dir;
+    TLabelDocument doc;
+    BuildSampleDocument(doc);
+    const CliResult r = RunCli({"info", WriteFile(dir, "muster.lab", TEtikettFiler(&doc).DocumentBytes())});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QJsonArray designs = QJsonDocument::fromJson(r.out).object()["designs"].toArray();
+    ASSERT_EQ(designs.size(), 2);
+    EXPECT_EQ(designs[1].toObject()["name"].toString(), QString::fromUtf8("Rückseite"));
+    const QJsonArray figures = designs[0].toObject()["figures"].toArray();
+    ASSERT_EQ(figures.size(), 5);
+
+    const QJsonObject line = figures[0].toObject();
+    EXPECT_EQ(line["class"].toString(), "TLinie");
+    EXPECT_EQ(line["code"].toInt(), 4);
+    EXPECT_EQ(line["penWidth"].toDouble(), 0.5);
+    EXPECT_EQ(line["penColor"].toInteger(), 200);
+
+    const QJsonObject rect = figures[1].toObject();
+    EXPECT_EQ(rect["class"].toString(), "TRechteck");
+    EXPECT_EQ(rect["centerX"].toDouble(), 20);
+    EXPECT_EQ(rect["height"].toDouble(), 6);
+    EXPECT_EQ(rect["fill"].toObject()["kind"].toString(), "solid");
+    EXPECT_EQ(rect["fill"].toObject()["color"].toInteger(), 0);
+    EXPECT_TRUE(rect.contains("innerLeft") && rect.contains("angle") && rect.contains("direction"));
+
+    const QJsonObject ellipse = figures[2].toObject();
+    EXPECT_EQ(ellipse["angle"].toDouble(), 30);
+    EXPECT_EQ(ellipse["fill"].toObject()["kind"].toString(), "gradient");
+    EXPECT_TRUE(ellipse["fill"].toObject()["palette"].isArray());
+
+    const QJsonObject group = figures[3].toObject();
+    EXPECT_EQ(group["code"].toInt(), 9);
+    const QJsonArray members = group["members"].toArray();
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_EQ(members[1].toObject()["class"].toString(), "TRechteck");
+    EXPECT_EQ(members[1].toObject()["centerX"].toDouble(), 45);
+
+    const QJsonObject barcode = figures[4].toObject();
+    EXPECT_EQ(barcode["class"].toString(), "TBarcode");
+    EXPECT_EQ(barcode["text"].toString(), "400638133393");
 }

@@ -170,6 +170,7 @@ TEST(TEtikett, OldRecordsMapTheirArticlesAndVariants)
         {"RINGETI", "TX-7310", false, false},
         {"CDEINLEG|S", "TX-551X", false, true},
         {"ABC-12|S", "ABC-12", false, false},
+        {"ABC@@@Eckradius=3", "ABC", false, false}, // a suffix marker would not survive a save
     };
     for (const auto& c : cases) {
         const TEtikett s = Read(OldRecord(c.stored), true);

@@ -1,0 +1,179 @@
+// render: one design as it prints, or the whole sheet with the design on every label, to
+// PNG, PDF or SVG.
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "cli/Commands.h"
+#include "document/Etifiler.h"
+#include "document/TEinzelEtikett.h"
+#include "document/TEtikett.h"
+#include "document/TLabelDocument.h"
+#include "figures/RegionScaleCanvas.h"
+#include "platform/Canvas.h"
+#include "platform/PainterCanvas.h"
+#include "platform/Errors.h"
+#include "platform/Rounding.h"
+
+namespace {
+constexpr const char* kRenderUsage =
+    "usage: vornixlabel-cli render FILE [--design N] [--dpi D] [--sheet] -o OUT\n"
+    "  OUT ends in .png, .pdf or .svg\n";
+constexpr int kMaxDpi = 2400;
+// A bitmap larger than this would only exhaust memory.
+constexpr double kMaxPixels = 400.0e6;
+
+struct TRenderOptions {
+    QString File;
+    QString Out;
+    int Design = 1;
+    int Dpi = 300;
+    bool Sheet = false;
+};
+
+bool ParseOptions(const QStringList& args, TRenderOptions& o)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        bool ok = true;
+        if (a == "--design" && hasValue)
+            o.Design = args[++i].toInt(&ok);
+        else if (a == "--dpi" && hasValue)
+            o.Dpi = args[++i].toInt(&ok);
+        else if ((a == "-o" || a == "--output") && hasValue)
+            o.Out = args[++i];
+        else if (a == "--sheet")
+            o.Sheet = true;
+        else if (!a.startsWith('-') && o.File.isEmpty())
+            o.File = a;
+        else
+            return false;
+        if (!ok)
+            return false;
+    }
+    return !o.File.isEmpty() && !o.Out.isEmpty() && o.Dpi >= 1 && o.Dpi <= kMaxDpi;
+}
+
+// Prints the design with its top-left corner at (left, top) mm of the page.
+void PrintDesignAt(TEinzelEtikett& design, TRegionScaleCanvas& canvas, double left, double top, bool turned)
+{
+    canvas.SetOriginMMX(float(left));
+    canvas.SetOriginMMY(float(top));
+    canvas.SetRotated(turned);
+    design.BeforeLabel(false);
+    design.PrintAll(canvas);
+    design.AfterLabel(false);
+}
+
+void RenderOn(TCanvas& device, int dpi, TLabelDocument& doc, TEinzelEtikett& design, bool sheet)
+{
+    TRegionScaleCanvas canvas(device);
+    canvas.SetPixelsPerMMX(float(dpi / 25.4));
+    canvas.SetPixelsPerMMY(float(dpi / 25.4));
+    design.StartPrintJob(false);
+    if (!sheet) {
+        PrintDesignAt(design, canvas, 0, 0, false);
+    } else {
+        const TEtikett& s = doc.Sheet();
+        const bool turned = s.Orientation() == 1;
+        for (int i = 0; i < s.LabelCount(); ++i) {
+            const TMMRect r = s.LabelRect(i);
+            // A turned design is printed turned back by 90 degrees: its x runs up the label.
+            PrintDesignAt(design, canvas, r.Left, turned ? r.Top + s.LabelHeight() : r.Top, turned);
+        }
+    }
+    design.EndPrintJob(false);
+}
+
+int Fail(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    return 1;
+}
+} // namespace
+
+int RunRender(const QStringList& args)
+{
+    TRenderOptions o;
+    if (!ParseOptions(args, o)) {
+        std::fputs(kRenderUsage, stderr);
+        return 2;
+    }
+    const QString kind = QFileInfo(o.Out).suffix().toLower();
+    if (kind != "png" && kind != "pdf" && kind != "svg") {
+        std::fputs(kRenderUsage, stderr);
+        return 2;
+    }
+    try {
+        TLabelDocument doc;
+        TEtikettFiler filer(&doc);
+        filer.LoadFromFile(o.File);
+        if (o.Design < 1 || o.Design > doc.DesignCount())
+            return Fail(QStringLiteral("vornixlabel-cli: the file has %1 design(s)").arg(doc.DesignCount()));
+        TEinzelEtikett& design = doc.Design(o.Design - 1);
+        const TEtikett& s = doc.Sheet();
+        const double widthMM = o.Sheet ? s.PaperWidth() : s.DesignWidth();
+        const double heightMM = o.Sheet ? s.PaperHeight() : s.DesignHeight();
+        const double w = std::max(1.0, std::round(widthMM / 25.4 * o.Dpi));
+        const double h = std::max(1.0, std::round(heightMM / 25.4 * o.Dpi));
+        if (!std::isfinite(w) || !std::isfinite(h) || w * h > kMaxPixels)
+            return Fail(QStringLiteral("vornixlabel-cli: the picture would be too large"));
+
+        if (kind == "png") {
+            QImage image(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+            if (image.isNull())
+                return Fail(QStringLiteral("vornixlabel-cli: not enough memory for the picture"));
+            image.setDotsPerMeterX(RoundToInt(o.Dpi / 0.0254));
+            image.setDotsPerMeterY(RoundToInt(o.Dpi / 0.0254));
+            image.fill(Qt::white);
+            {
+                std::unique_ptr<TCanvas> device = CreatePainterCanvas(&image, TDeviceKind::Bitmap);
+                RenderOn(*device, o.Dpi, doc, design, o.Sheet);
+            }
+            QImageWriter writer(o.Out, "png");
+            if (!writer.write(image))
+                throw ELocalizedError("IDS_CANNOTSAVEFILE", {o.Out});
+        } else if (kind == "pdf") {
+            QPdfWriter pdf(o.Out);
+            pdf.setResolution(o.Dpi);
+            pdf.setPageSize(QPageSize(QSizeF(widthMM, heightMM), QPageSize::Millimeter));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter;
+            if (!painter.begin(&pdf))
+                throw ELocalizedError("IDS_CANNOTSAVEFILE", {o.Out});
+            painter.fillRect(QRectF(0, 0, w, h), Qt::white);
+            {
+                std::unique_ptr<TCanvas> device = std::make_unique<TPainterCanvas>(&painter, TDeviceKind::Printer);
+                RenderOn(*device, o.Dpi, doc, design, o.Sheet);
+            }
+            painter.end();
+        } else {
+            QSvgGenerator svg;
+            svg.setFileName(o.Out);
+            svg.setSize(QSize(int(w), int(h)));
+            svg.setViewBox(QRect(0, 0, int(w), int(h)));
+            svg.setResolution(o.Dpi);
+            QPainter painter;
+            if (!painter.begin(&svg))
+                throw ELocalizedError("IDS_CANNOTSAVEFILE", {o.Out});
+            painter.fillRect(QRectF(0, 0, w, h), Qt::white);
+            {
+                std::unique_ptr<TCanvas> device = std::make_unique<TPainterCanvas>(&painter, TDeviceKind::Metafile);
+                RenderOn(*device, o.Dpi, doc, design, o.Sheet);
+            }
+            painter.end();
+        }
+        return 0;
+    } catch (const ELocalizedError& e) {
+        return Fail(e.Message());
+    }
+}

@@ -1,0 +1,256 @@
+#include "document/LabelClipboard.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <cmath>
+#include <vector>
+
+#include "document/Etifiler.h"
+#include "document/TEinzelEtikett.h"
+#include "document/TLabelDocument.h"
+#include "figures/ExportCanvas.h"
+#include "figures/FigureFactory.h"
+#include "figures/Figures.h"
+#include "locale/Localizer.h"
+#include "platform/Errors.h"
+#include "platform/UiServices.h"
+
+namespace {
+TPictureFigureMaker& PictureMaker()
+{
+    static TPictureFigureMaker maker;
+    return maker;
+}
+
+void ShowCannotPaste()
+{
+    UiServices().ShowError(Localizer().GetText("IDS_CANNOTPASTE"));
+}
+
+// The selection's rectangle in screen pixels of a canvas in screen mode.
+TRect SelectionScreenRect(TEinzelEtikett& design)
+{
+    TScaler scaler(TCustomScaler::smScreen);
+    const TMMBounds b = design.SelectionBoundsMM();
+    return scaler.RectToPixel(b.Left, b.Top, b.Right, b.Bottom);
+}
+
+QImage SelectionPicture(TEinzelEtikett& design)
+{
+    const TRect r = SelectionScreenRect(design);
+    TExportBMPCanvas canvas(r.Width() + 2, r.Height() + 2);
+    canvas.SetOriginPixelX(r.Left);
+    canvas.SetOriginPixelY(r.Top);
+    design.ExportSelected(canvas);
+    return canvas.Snapshot();
+}
+
+// Reads the whole block first, so damaged data inserts nothing.
+bool PasteFigures(TLabelDocument& document, const QByteArray& bytes)
+{
+    TMemoryStream stream(bytes);
+    TEtikettFiler filer(&document);
+    filer.FStream = &stream;
+    std::vector<std::unique_ptr<TFigure>> figures;
+    try {
+        for (;;) {
+            TReadFigureResult r = ReadFigure(filer, &document);
+            if (r.Figure)
+                figures.push_back(std::move(r.Figure));
+            if (!r.More)
+                break;
+        }
+    } catch (const EReadError&) {
+        ShowCannotPaste();
+        return false;
+    } catch (const std::bad_alloc&) {
+        ShowCannotPaste();
+        return false;
+    }
+    // An unknown code has shown IDS_INVALIDELEMENT; the figures before it stay.
+    filer.FAbort = false;
+    if (figures.empty())
+        return false;
+
+    TEinzelEtikett& design = document.CurrentDesign();
+    design.RecordCreation(Localizer().GetText("IDS_UNDOPASTE"));
+    const bool suspended = design.UndoSuspended();
+    design.SetUndoSuspended(true);
+    design.DeselectAll();
+    for (auto& figure : figures) {
+        TFigure* f = figure.get();
+        design.AddFigure(std::move(figure), false);
+        f->Invalidate();
+        design.SelectFigure(design.FigureCount() - 1);
+    }
+    design.SetUndoSuspended(suspended);
+    design.ShowTrackers(1);
+    design.SetModified(1);
+    return true;
+}
+
+QImage ImageOf(const QMimeData& data)
+{
+    if (data.hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data.imageData());
+        if (!image.isNull())
+            return image;
+    }
+    for (const QString& format : data.formats()) {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        QByteArray bytes = data.data(format);
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        QImage image;
+        if (reader.read(&image))
+            return image;
+    }
+    return {};
+}
+
+bool HasImage(const QMimeData& data)
+{
+    if (data.hasImage())
+        return true;
+    for (const QString& format : data.formats())
+        if (format.startsWith(QLatin1String("image/")))
+            return true;
+    return false;
+}
+
+bool PastePicture(TLabelDocument& document, const QImage& image)
+{
+    try {
+        const TEtikett& sheet = document.Sheet();
+        const auto geometry = PastedPictureGeometry(image.width(), image.height(), 25.4 / ScreenPixelsPerInchX(),
+                                                    sheet.DesignWidth(), sheet.DesignHeight());
+        if (!geometry || !PictureMaker())
+            throw std::runtime_error("no picture");
+        std::unique_ptr<TFigure> figure = PictureMaker()(document, image);
+        if (!figure)
+            throw std::runtime_error("no picture");
+        figure->SetCenterX(geometry->CenterX);
+        figure->SetCenterY(geometry->CenterY);
+        figure->SetWidth(geometry->Width);
+        figure->SetHeight(geometry->Height);
+        TFigure* f = figure.get();
+        TEinzelEtikett& design = document.CurrentDesign();
+        design.AddFigure(std::move(figure), true);
+        f->Invalidate();
+        design.ShowTrackers(1);
+        return true;
+    } catch (const std::exception&) {
+        ShowCannotPaste();
+        return false;
+    }
+}
+} // namespace
+
+std::optional<TPastedPictureGeometry> PastedPictureGeometry(int pixelWidth, int pixelHeight, double mmPerPixel,
+                                                            double designWidth, double designHeight)
+{
+    const double width = pixelWidth * mmPerPixel;
+    const double height = pixelHeight * mmPerPixel;
+    for (double v : {width, height, designWidth, designHeight})
+        if (!std::isfinite(v) || v <= 0)
+            return std::nullopt;
+    const double factor = std::max(width / (0.9 * designWidth), height / (0.9 * designHeight));
+    return TPastedPictureGeometry{designWidth / 2, designHeight / 2, width / factor, height / factor};
+}
+
+void SetPictureFigureMaker(TPictureFigureMaker maker)
+{
+    PictureMaker() = std::move(maker);
+}
+
+std::unique_ptr<QMimeData> SelectionMimeData(TLabelDocument& document)
+{
+    TEinzelEtikett& design = document.CurrentDesign();
+    if (design.SelectedCount() == 0) {
+        UiServices().ShowWarning(Localizer().GetText("IDS_NOCOPYELEMENT"));
+        return nullptr;
+    }
+    TMemoryStream stream;
+    TEtikettFiler filer(&document);
+    filer.FStream = &stream;
+    filer.FCurrentDesign = &design;
+    design.WriteSelected(filer);
+    filer.WriteMarker(0);
+
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QString::fromLatin1(kFigureMimeType), stream.Data());
+    // The picture is a courtesy to other programs; the figures must get there without it.
+    try {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (SelectionPicture(design).save(&buffer, "PNG"))
+            data->setData(QStringLiteral("image/png"), png);
+    } catch (const std::exception&) {
+    }
+    return data;
+}
+
+bool PasteMimeData(TLabelDocument& document, const QMimeData& data)
+{
+    const QString figureType = QString::fromLatin1(kFigureMimeType);
+    if (data.hasFormat(figureType))
+        return PasteFigures(document, data.data(figureType));
+    if (HasImage(data))
+        return PastePicture(document, ImageOf(data));
+    return false;
+}
+
+bool CanPasteMimeData(const QMimeData* data)
+{
+    return data && (data->hasFormat(QString::fromLatin1(kFigureMimeType)) || HasImage(*data));
+}
+
+void CopySelection(TLabelDocument& document)
+{
+    if (std::unique_ptr<QMimeData> data = SelectionMimeData(document))
+        QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+bool Paste(TLabelDocument& document)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && PasteMimeData(document, *data);
+}
+
+bool CanPaste()
+{
+    return CanPasteMimeData(QGuiApplication::clipboard()->mimeData());
+}
+
+void ExportSelectionAsSvg(TLabelDocument& document, const QString& fileName)
+{
+    TEinzelEtikett& design = document.CurrentDesign();
+    const bool any = design.SelectedCount() > 0;
+    if (!any)
+        UiServices().ShowWarning(Localizer().GetText("IDS_NOCOPYELEMENT"));
+    const TRect r = any ? SelectionScreenRect(design) : TRect{0, 0, 0, 0};
+    QSvgGenerator generator;
+    generator.setFileName(fileName);
+    generator.setSize(QSize(r.Width() + 1, r.Height() + 1));
+    generator.setViewBox(QRect(0, 0, r.Width() + 1, r.Height() + 1));
+    generator.setResolution(ScreenPixelsPerInchX());
+    {
+        std::unique_ptr<TCanvas> device = CreatePainterCanvas(&generator, TDeviceKind::Metafile);
+        TScaleCanvas canvas(*device);
+        canvas.SetMode(TCustomScaler::smScreen);
+        canvas.SetOriginPixelX(r.Left);
+        canvas.SetOriginPixelY(r.Top);
+        if (any)
+            design.ExportSelected(canvas);
+    }
+    if (!QFileInfo(fileName).isFile())
+        throw ELocalizedError("IDS_CANNOTSAVEFILE", {fileName});
+}

@@ -1,0 +1,1393 @@
+#include "editor/windows/TChild.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <algorithm>
+#include <cmath>
+
+#include "barcodes/Barcode.h"
+#include "document/Etifiler.h"
+#include "document/LabelClipboard.h"
+#include "document/TEinzelEtikett.h"
+#include "document/TLabelDocument.h"
+#include "editor/TrackerCursors.h"
+#include "editor/windows/TMMWindow.h"
+#include "editor/windows/TRuler.h"
+#include "figures/Ellipse.h"
+#include "figures/Figures.h"
+#include "figures/Linie.h"
+#include "figures/Rechteck.h"
+#include "figures/ScaleCanvas.h"
+#include "locale/Localizer.h"
+#include "platform/Canvas.h"
+#include "platform/Errors.h"
+#include "platform/Rounding.h"
+#include "platform/UiServices.h"
+#include "printing/TPrinterSupport.h"
+#include "stocks/dialogs/TDlgSelEtikett.h"
+#include "settings/KtRegIniFile.h"
+
+namespace {
+
+constexpr int kMoveThreshold = 4;
+constexpr int kDefaultCreateSize = 100;
+constexpr double kGridLineStep = 5.0;
+constexpr double kAngleStep = 5.0;
+constexpr int kMaxDesignName = 30;
+constexpr TColor kBorderColor = RGB(192, 192, 255);
+constexpr TColor kPreviewColor = RGB(0, 0, 255);
+
+double gGridStep = 1.0;
+bool gGridStepLoaded = false;
+
+TRect Normalized(TPoint a, TPoint b)
+{
+    return TRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+}
+
+TRect Unite(const TRect& a, const TRect& b)
+{
+    if (a.Right <= a.Left || a.Bottom <= a.Top)
+        return b;
+    if (b.Right <= b.Left || b.Bottom <= b.Top)
+        return a;
+    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom)};
+}
+
+TRect Grown(const TRect& r, int by)
+{
+    return TRect{r.Left - by, r.Top - by, r.Right + by, r.Bottom + by};
+}
+
+TRect Offset(const TRect& r, TPoint d)
+{
+    return TRect{r.Left + d.X, r.Top + d.Y, r.Right + d.X, r.Bottom + d.Y};
+}
+
+int Sign(int v)
+{
+    return v < 0 ? -1 : 1;
+}
+
+// A snapped edge correction: both edges snap, the smaller correction wins when they differ
+// by more than a pixel, else the first edge's.
+int EdgeCorrection(int first, int firstSnapped, int second, int secondSnapped)
+{
+    const int c1 = firstSnapped - first;
+    const int c2 = secondSnapped - second;
+    if (std::abs(c1 - c2) > 1 && std::abs(c2) < std::abs(c1))
+        return c2;
+    return c1;
+}
+
+} // namespace
+
+TChild::TChild(QWidget* parent) : QWidget(parent)
+{
+    LoadGridStep();
+    FGridColor = TColor(Settings().ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Gitterfarbe"),
+                                               int(RGB(240, 240, 240))));
+    FDocument = std::make_unique<TLabelDocument>();
+    BuildLayout();
+    FDocument->SetHost(this);
+    FDocument->SetClipToLabels(true);
+    FSurface->SetUseOffscreenBitmap(
+        Settings().ReadBool(QStringLiteral("Allgemein"), QStringLiteral("OffscreenBMP"), true));
+    FSurface->SetAntialiased(Settings().ReadBool(QStringLiteral("Allgemein"), QStringLiteral("Antialiasing"), true));
+    FSurface->FClassicWheelZoom =
+        Settings().ReadBool(QStringLiteral("Allgemein"), QStringLiteral("ClassicWheelZoom"), false);
+    FSurface->SetWorldSize(1000, 1000);
+    UpdateTemplateSize();
+    SetFigureMaker(tcLine, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        auto f = MakeFigure<TLinie>(&c.Document());
+        f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
+        f->SetPenColor(c.FPenColor);
+        f->SetPenWidth(c.FPenWidth);
+        return f;
+    });
+    auto closed = [](auto tag) {
+        return [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+            auto f = MakeFigure<typename decltype(tag)::type>(&c.Document());
+            f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
+            f->SetPenColor(c.FPenColor);
+            f->SetPenWidth(c.FPenWidth);
+            f->SetFillColor(c.FFillColor);
+            return f;
+        };
+    };
+    SetFigureMaker(tcRectangle, closed(std::type_identity<TRechteck>{}));
+    SetFigureMaker(tcEllipse, closed(std::type_identity<TEllipse>{}));
+    // The barcode's dialog comes first; cancelling it creates nothing.
+    SetFigureMaker(tcBarcode, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        auto f = MakeFigure<TBarcode>(&c.Document());
+        f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
+        if (!f->Edit())
+            return nullptr;
+        return f;
+    });
+    DesignsChanged();
+    FSurface->SetZoom(1);
+    ZoomWholeLabel();
+}
+
+TChild::~TChild()
+{
+    // Figures refer to the surface; they go before it.
+    FDocument->SetHost(nullptr);
+    FDocument.reset();
+}
+
+TEtikett& TChild::Sheet()
+{
+    return FDocument->Sheet();
+}
+
+TEinzelEtikett& TChild::Design()
+{
+    return FDocument->CurrentDesign();
+}
+
+bool TChild::Modified() const
+{
+    return FDocument->Modified();
+}
+
+bool TChild::ClipToLabels() const
+{
+    return FDocument->ClipToLabels();
+}
+
+void TChild::BuildLayout()
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    FRulerH = new TRuler(Qt::Horizontal, this);
+    FRulerH->setObjectName(QStringLiteral("LinHori"));
+    FRulerV = new TRuler(Qt::Vertical, this);
+    FRulerV->setObjectName(QStringLiteral("LinVert"));
+    FSurface = new TMMWindow(this);
+    FSurface->setObjectName(QStringLiteral("MMWin"));
+    auto* corner = new QWidget(this);
+    corner->setFixedSize(FRulerV->sizeHint().width(), FRulerH->sizeHint().height());
+    grid->addWidget(corner, 0, 0);
+    grid->addWidget(FRulerH, 0, 1);
+    grid->addWidget(FRulerV, 1, 0);
+    grid->addWidget(FSurface, 1, 1);
+
+    FPanel2 = new QWidget(this);
+    FPanel2->setObjectName(QStringLiteral("Panel2"));
+    auto* bottom = new QHBoxLayout(FPanel2);
+    bottom->setContentsMargins(2, 2, 2, 2);
+    FTabs = new QTabBar(FPanel2);
+    FTabs->setObjectName(QStringLiteral("EtiTab"));
+    FTabs->setShape(QTabBar::RoundedSouth);
+    FTabs->setExpanding(false);
+    FTabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    FPlus = new QPushButton(QStringLiteral("Neu"), FPanel2);
+    FPlus->setObjectName(QStringLiteral("cmdEtiPlus"));
+    FMinus = new QPushButton(QStringLiteral("Löschen"), FPanel2);
+    FMinus->setObjectName(QStringLiteral("cmdEtiMinus"));
+    FZoomBar = new QWidget(FPanel2);
+    FZoomBar->setObjectName(QStringLiteral("ZoomBar"));
+    new QHBoxLayout(FZoomBar);
+    FZoomBar->layout()->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(FTabs, 1);
+    bottom->addWidget(FPlus);
+    bottom->addWidget(FMinus);
+    bottom->addWidget(FZoomBar, 1);
+    grid->addWidget(FPanel2, 2, 0, 1, 2);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
+
+    FTabMenu = new QMenu(this);
+    FTabMenu->setObjectName(QStringLiteral("pmTabset"));
+    FTabMenu->addAction(QStringLiteral("Design umbenennen"), this, &TChild::RenameDesign)
+        ->setObjectName(QStringLiteral("mnuDesignUmbenennen"));
+    FTabMenu->addAction(QStringLiteral("Tabreiter nach links verschieben"), this, &TChild::MoveDesignLeft)
+        ->setObjectName(QStringLiteral("mnuTabLinks"));
+    FTabMenu->addAction(QStringLiteral("Tabreiter nach rechts verschieben"), this, &TChild::MoveDesignRight)
+        ->setObjectName(QStringLiteral("mnuTabRechts"));
+    FPopup = new QMenu(this);
+    FPopup->setObjectName(QStringLiteral("mnuPopUp"));
+
+    connect(FTabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (!FUpdatingTabs && index >= 0)
+            SelectDesign(index);
+    });
+    connect(FTabs, &QTabBar::customContextMenuRequested, this, [this](const QPoint& p) {
+        const int index = FTabs->tabAt(p);
+        if (index >= 0)
+            SelectDesign(index);
+        FTabMenu->popup(FTabs->mapToGlobal(p));
+    });
+    connect(FPlus, &QPushButton::clicked, this, &TChild::AddDesign);
+    connect(FMinus, &QPushButton::clicked, this, &TChild::RemoveDesign);
+
+    FSurface->OnPaint = [this](TScaleCanvas& canvas, const TRect& update) { PaintSurface(canvas, update); };
+    FSurface->OnScroll = [this] { UpdateRulers(); };
+    FSurface->OnMouseDown = [this](Qt::MouseButton b, int x, int y, TShiftState s, bool dbl) {
+        MouseDown(b, x, y, s, dbl);
+    };
+    FSurface->OnMouseMove = [this](int x, int y, TShiftState s) { MouseMove(x, y, s); };
+    FSurface->OnMouseUp = [this](Qt::MouseButton b, int x, int y, TShiftState s) { MouseUp(b, x, y, s); };
+    FSurface->OnKeyDown = [this](int key, TShiftState s) { return KeyDown(key, s); };
+}
+
+// Grid
+
+double TChild::GridStep()
+{
+    return gGridStep;
+}
+
+void TChild::SetGridStep(double step)
+{
+    if (!std::isfinite(step) || step < 0)
+        return;
+    gGridStep = step == 0 ? 0.1 : step;
+}
+
+void TChild::LoadGridStep()
+{
+    if (gGridStepLoaded)
+        return;
+    gGridStepLoaded = true;
+    gGridStep = GridStepFromSettings();
+}
+
+double TChild::GridStepFromSettings()
+{
+    const double step = Settings().ReadFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), 1.0);
+    // A damaged value would make snapping useless or divide by nothing.
+    return std::isfinite(step) && step >= 0.001 && step <= 100 ? step : 1.0;
+}
+
+void TChild::SaveGridStep()
+{
+    Settings().WriteFloat(QStringLiteral("Raster"), QStringLiteral("Gitterweite2"), gGridStep);
+}
+
+int TChild::SnapPixelX(int px)
+{
+    const TScaleCanvas& c = FSurface->ScreenCanvas();
+    const double step = GridStep();
+    const double mm = RoundHalfEven(double(c.PixelToX(px)) / step) * step;
+    return std::isfinite(mm) ? c.XToPixel(mm) : px;
+}
+
+int TChild::SnapPixelY(int py)
+{
+    const TScaleCanvas& c = FSurface->ScreenCanvas();
+    const double step = GridStep();
+    const double mm = RoundHalfEven(double(c.PixelToY(py)) / step) * step;
+    return std::isfinite(mm) ? c.YToPixel(mm) : py;
+}
+
+// Host
+
+TFigureWindow* TChild::Window()
+{
+    return FSurface;
+}
+
+void TChild::SetStatusText(const QString& text)
+{
+    if (OnStatusText)
+        OnStatusText(text);
+}
+
+void TChild::RefreshToolbar()
+{
+    if (OnCommandStates)
+        OnCommandStates();
+}
+
+void TChild::DocumentModified()
+{
+    if (windowTitle().contains(QLatin1String("[*]")))
+        setWindowModified(true);
+    RefreshToolbar();
+}
+
+void TChild::SetSurfaceCursor(int cursor)
+{
+    // Asked on every mouse move; the cursor changes seldom.
+    if (cursor == FCursorNumber)
+        return;
+    FCursorNumber = cursor;
+    if (cursor == kMoveCursor)
+        FSurface->SetSurfaceCursor(Qt::SizeAllCursor);
+    else if (cursor != 0)
+        FSurface->SetSurfaceCursor(TrackerCursor(cursor));
+    else
+        FSurface->SetSurfaceCursor(Qt::ArrowCursor);
+}
+
+void TChild::SelectArrowTool()
+{
+    SetTool(tcSelect);
+}
+
+void TChild::DesignsChanged()
+{
+    FUpdatingTabs = true;
+    while (FTabs->count() > FDocument->DesignCount())
+        FTabs->removeTab(FTabs->count() - 1);
+    for (int i = 0; i < FDocument->DesignCount(); ++i) {
+        if (i < FTabs->count())
+            FTabs->setTabText(i, FDocument->DesignName(i));
+        else
+            FTabs->addTab(FDocument->DesignName(i));
+    }
+    FTabs->setCurrentIndex(FDocument->CurrentIndex());
+    FUpdatingTabs = false;
+    UpdateBottomBar();
+    FSurface->viewport()->update();
+    RefreshToolbar();
+}
+
+void TChild::UpdateBottomBar()
+{
+    const TEtikett& sheet = Sheet();
+    const bool oneLabel = sheet.LabelCount() <= 1;
+    FTabs->setVisible(!oneLabel);
+    FPlus->setVisible(!oneLabel);
+    FMinus->setVisible(!oneLabel);
+    FZoomBar->setVisible(oneLabel);
+    FPlus->setEnabled(FDocument->DesignCount() < sheet.LabelCount());
+    FMinus->setEnabled(FDocument->DesignCount() > 1);
+    if (!oneLabel)
+        return;
+    // Zoom buttons: the whole label, then every region marked for zooming.
+    QLayout* layout = FZoomBar->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->addWidget(new QLabel(Localizer().GetText(QStringLiteral("IDS_CHILDZoom1")), FZoomBar));
+    auto* page = new QPushButton(Localizer().GetText(QStringLiteral("IDS_CHILDZoom2")), FZoomBar);
+    connect(page, &QPushButton::clicked, this, &TChild::ZoomWholeLabel);
+    layout->addWidget(page);
+    const TMMRgnList& regions = sheet.Regions();
+    for (int i = 0; i < regions.Count(); ++i) {
+        const TMMRgn* r = regions.Items(i);
+        if (!r->IsZoomTarget())
+            continue;
+        auto* button = new QPushButton(r->Name(), FZoomBar);
+        const double x1 = r->Left(), y1 = r->Top(), x2 = r->Right(), y2 = r->Bottom();
+        connect(button, &QPushButton::clicked, this, [this, x1, y1, x2, y2] { FSurface->ZoomToRect(x1, y1, x2, y2); });
+        layout->addWidget(button);
+    }
+    static_cast<QHBoxLayout*>(layout)->addStretch(1);
+}
+
+void TChild::UpdateTemplateSize()
+{
+    FSurface->SetTemplateSize(Sheet().DesignWidth(), Sheet().DesignHeight());
+    UpdateRulers();
+}
+
+void TChild::UpdateRulers()
+{
+    const TScaleCanvas& c = FSurface->ScreenCanvas();
+    const double perDm = double(c.Zoom()) * c.PixelsPerMMX() * 100;
+    FRulerH->SetScale(perDm, c.XToPixel(0));
+    FRulerV->SetScale(double(c.Zoom()) * c.PixelsPerMMY() * 100, c.YToPixel(0));
+}
+
+void TChild::Changed()
+{
+    FDocument->SetModified(true);
+}
+
+// Tools
+
+void TChild::SetFigureMaker(int tool, TFigureMaker maker)
+{
+    FMakers[tool] = std::move(maker);
+}
+
+bool TChild::ToolAvailable(int tool) const
+{
+    return tool == tcSelect || tool == tcZoom || FMakers.count(tool) != 0;
+}
+
+void TChild::SetTool(int code)
+{
+    if (!ToolAvailable(code))
+        return;
+    FTool = code;
+    FCursorNumber = kNoCursor;
+    const int number = ToolCursorNumber(code, false);
+    FSurface->SetSurfaceCursor(number == 0 ? QCursor(Qt::ArrowCursor) : QCursor(Qt::CrossCursor));
+    RefreshToolbar();
+}
+
+// Mouse
+
+void TChild::MouseDown(Qt::MouseButton button, int x, int y, unsigned shift, bool doubleClick)
+{
+    if (button == Qt::MiddleButton)
+        return;
+    TEinzelEtikett& design = Design();
+    if (doubleClick) {
+        if (FTool == tcSelect && button == Qt::LeftButton && design.SelectedCount() == 1)
+            EditProperties();
+        return;
+    }
+    if (button == Qt::RightButton) {
+        if (FTool == tcZoom) {
+            FSurface->ZoomAt(FSurface->ScreenCanvas().PixelToX(x), FSurface->ScreenCanvas().PixelToY(y),
+                             FSurface->Zoom() - 0.3);
+            return;
+        }
+        if (FTool == tcSelect)
+            ContextMenuAt(x, y);
+        return;
+    }
+    FMouseDown = true;
+    FDragButton = button;
+    FDragShift = shift;
+    FMoved = false;
+    if (FTool == tcSelect) {
+        SelectionDown(x, y, shift);
+        return;
+    }
+    if (FTool == tcZoom) {
+        FDragMode = 1;
+        FStartPoint = FCurrentPoint = TPoint{x, y};
+        SetOverlay(Normalized(FStartPoint, FCurrentPoint));
+        return;
+    }
+    // A drawing tool.
+    FStartPoint = TPoint{SnapPixelX(x), SnapPixelY(y)};
+    FCurrentPoint = FStartPoint;
+    FDragMode = 0;
+}
+
+void TChild::SelectionDown(int x, int y, unsigned shift)
+{
+    TEinzelEtikett& design = Design();
+    if (design.TrackerAt(x, y)) {
+        // The tracker runs the drag; the surface hands it the moves and the release.
+        FDragMode = 4;
+        return;
+    }
+    bool isSelected = false;
+    const int index = design.FigureAtEx(x, y, isSelected);
+    if (design.SelectedCount() > 0) {
+        if (shift & ssShift) {
+            if (index >= 0) {
+                design.ToggleFigure(index);
+                design.ShowTrackers(1);
+                FDragMode = 0;
+                FMouseDown = false;
+            } else {
+                StartRubberBand(x, y);
+            }
+            return;
+        }
+        if (index < 0) {
+            design.DeselectAll();
+            StartRubberBand(x, y);
+            return;
+        }
+        if (!isSelected) {
+            design.DeselectAll();
+            design.SelectFigure(index);
+            design.ShowTrackers(1);
+        }
+        StartMove(x, y);
+        return;
+    }
+    if (index >= 0) {
+        design.SelectFigure(index);
+        design.ShowTrackers(1);
+        StartMove(x, y);
+    } else {
+        StartRubberBand(x, y);
+    }
+}
+
+void TChild::StartRubberBand(int x, int y)
+{
+    FDragMode = 1;
+    FStartPoint = FCurrentPoint = TPoint{x, y};
+    SetOverlay(TRect{});
+}
+
+void TChild::StartMove(int x, int y)
+{
+    FDragMode = 2;
+    FStartPoint = FCurrentPoint = TPoint{x, y};
+    FDragBounds = Design().SelectionPixelBounds();
+    FMoveOffset = TPoint{};
+    FMoved = false;
+}
+
+void TChild::UpdateMoveOffset(int x, int y, unsigned shift)
+{
+    int dx = x - FStartPoint.X;
+    int dy = y - FStartPoint.Y;
+    if (!FMoved && std::abs(dx) < kMoveThreshold && std::abs(dy) < kMoveThreshold)
+        return;
+    FMoved = true;
+    if (shift & ssCtrl) {
+        if (std::abs(dx) >= std::abs(dy))
+            dy = 0;
+        else
+            dx = 0;
+    }
+    const TRect b = FDragBounds;
+    dx += EdgeCorrection(b.Left + dx, SnapPixelX(b.Left + dx), b.Right + dx, SnapPixelX(b.Right + dx));
+    dy += EdgeCorrection(b.Top + dy, SnapPixelY(b.Top + dy), b.Bottom + dy, SnapPixelY(b.Bottom + dy));
+    if (shift & ssCtrl) {
+        // The locked axis stays where it was, snapped or not.
+        if (std::abs(x - FStartPoint.X) >= std::abs(y - FStartPoint.Y))
+            dy = 0;
+        else
+            dx = 0;
+    }
+    FMoveOffset = TPoint{dx, dy};
+    SetOverlay(Offset(Grown(Design().SelectionRepaintBounds(), 2), FMoveOffset));
+}
+
+void TChild::CreationPoints(TPoint& from, TPoint& to, unsigned shift) const
+{
+    from = FStartPoint;
+    to = FCurrentPoint;
+    if (FTool == tcLine)
+        return;
+    if (shift & ssCtrl) {
+        const int dx = to.X - from.X;
+        const int dy = to.Y - from.Y;
+        const int side = std::max(std::abs(dx), std::abs(dy));
+        to = TPoint{from.X + Sign(dx) * side, from.Y + Sign(dy) * side};
+    }
+    if (shift & ssShift)
+        from = TPoint{2 * from.X - to.X, 2 * from.Y - to.Y};
+}
+
+void TChild::MouseMove(int x, int y, unsigned shift)
+{
+    // The mouse position on the rulers.
+    const QPoint onSurface = FSurface->viewport()->mapTo(this, QPoint(x, y));
+    FRulerH->SetMarker(onSurface.x() - FRulerH->x());
+    FRulerV->SetMarker(onSurface.y() - FRulerV->y());
+    if (!FMouseDown) {
+        if (FTool == tcSelect)
+            Design().CursorAt(x, y);
+        return;
+    }
+    FDragShift = shift;
+    if (FTool == tcSelect || FTool == tcZoom) {
+        if (FDragMode == 1) {
+            FCurrentPoint = TPoint{x, y};
+            SetOverlay(Normalized(FStartPoint, FCurrentPoint));
+        } else if (FDragMode == 2) {
+            FCurrentPoint = TPoint{x, y};
+            UpdateMoveOffset(x, y, shift);
+        }
+        return;
+    }
+    FCurrentPoint = TPoint{SnapPixelX(x), SnapPixelY(y)};
+    SetStatusText(Localizer().GetText(QStringLiteral("IDS_CHILDMSG7")));
+    TPoint from, to;
+    CreationPoints(from, to, shift);
+    TRect r = Normalized(from, to);
+    // An even size keeps the preview's centre on a whole pixel.
+    if (FTool != tcLine) {
+        r.Right += r.Width() % 2;
+        r.Bottom += r.Height() % 2;
+    }
+    SetOverlay(TRect{r.Left, r.Top, r.Right + 1, r.Bottom + 1});
+}
+
+void TChild::MouseUp(Qt::MouseButton button, int x, int y, unsigned shift)
+{
+    if (!FMouseDown || button != FDragButton)
+        return;
+    FMouseDown = false;
+    TEinzelEtikett& design = Design();
+    if (FTool == tcSelect) {
+        switch (FDragMode) {
+        case 1: {
+            const TRect r = Normalized(FStartPoint, TPoint{x, y});
+            SetOverlay(TRect{});
+            design.SelectInRect(r);
+            break;
+        }
+        case 2:
+            UpdateMoveOffset(x, y, shift);
+            SetOverlay(TRect{});
+            if (FMoved && (FMoveOffset.X != 0 || FMoveOffset.Y != 0))
+                design.MoveSelectionByPixels(FStartPoint, TPoint{FStartPoint.X + FMoveOffset.X,
+                                                                 FStartPoint.Y + FMoveOffset.Y});
+            break;
+        case 4:
+            if (!FSurface->LastTrackCancelled())
+                Changed();
+            break;
+        default: break;
+        }
+        FDragMode = 0;
+        FMoved = false;
+        design.ShowTrackers(1);
+        return;
+    }
+    if (FTool == tcZoom) {
+        ZoomToolUp(x, y, shift);
+        return;
+    }
+    // Drawing tools.
+    FCurrentPoint = TPoint{SnapPixelX(x), SnapPixelY(y)};
+    SetOverlay(TRect{});
+    const int dx = std::abs(FCurrentPoint.X - FStartPoint.X);
+    const int dy = std::abs(FCurrentPoint.Y - FStartPoint.Y);
+    const bool tooShort = FTool == tcLine ? dx < kMoveThreshold && dy < kMoveThreshold
+                                          : dx < kMoveThreshold || dy < kMoveThreshold;
+    if (tooShort)
+        FCurrentPoint = TPoint{FStartPoint.X + kDefaultCreateSize,
+                               FTool == tcLine ? FStartPoint.Y : FStartPoint.Y + kDefaultCreateSize};
+    TPoint from, to;
+    CreationPoints(from, to, tooShort ? 0 : shift);
+    CreateFigure(from, to);
+}
+
+void TChild::CreateFigure(TPoint from, TPoint to)
+{
+    auto it = FMakers.find(FTool);
+    if (it == FMakers.end())
+        return;
+    std::unique_ptr<TFigure> figure = it->second(*this, from, to);
+    if (!figure)
+        return;
+    TEinzelEtikett& design = Design();
+    design.AddFigure(std::move(figure), true);
+    design.ShowTrackers(1);
+    Changed();
+    SetTool(tcSelect);
+}
+
+void TChild::ZoomToolUp(int x, int y, unsigned shift)
+{
+    const TRect r = Normalized(FStartPoint, TPoint{x, y});
+    SetOverlay(TRect{});
+    FDragMode = 0;
+    if (shift & ssCtrl) {
+        FSurface->SetZoom(FSurface->Zoom() * 0.7);
+        return;
+    }
+    if (r.Width() < 2 || r.Height() < 2) {
+        FSurface->SetZoom(FSurface->Zoom() / 0.7);
+        return;
+    }
+    const TScaleCanvas& c = FSurface->ScreenCanvas();
+    FSurface->ZoomToRect(c.PixelToX(r.Left), c.PixelToY(r.Top), c.PixelToX(r.Right), c.PixelToY(r.Bottom));
+}
+
+void TChild::SetOverlay(const TRect& rect)
+{
+    // The old and the new overlay are repainted; nothing else.
+    FSurface->InvalidateRect(Grown(FOverlayRect, 2));
+    FOverlayRect = rect;
+    FSurface->InvalidateRect(Grown(FOverlayRect, 2));
+}
+
+void TChild::EndDrag()
+{
+    FMouseDown = false;
+    FDragMode = 0;
+    FMoved = false;
+    SetOverlay(TRect{});
+}
+
+void TChild::ContextMenuAt(int x, int y)
+{
+    TEinzelEtikett& design = Design();
+    bool isSelected = false;
+    const int index = design.FigureAtEx(x, y, isSelected);
+    if (index >= 0 && !isSelected) {
+        design.DeselectAll();
+        design.SelectFigure(index);
+        design.ShowTrackers(1);
+    }
+    FPopup->clear();
+    const bool any = design.SelectedCount() > 0;
+    auto add = [this](const char* name, const QString& text, void (TChild::*slot)(), bool enabled) {
+        QAction* a = FPopup->addAction(text, this, slot);
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(enabled);
+    };
+    add("mnuAusschneiden", QStringLiteral("Ausschneiden"), &TChild::Cut, any);
+    add("mnuKopieren", QStringLiteral("Kopieren"), &TChild::Copy, any);
+    add("mnuEinfuegen", QStringLiteral("Einfügen"), &TChild::Paste, CanPaste());
+    add("mnuLoeschen", QStringLiteral("Löschen"), &TChild::DeleteSelection, any);
+    FPopup->addSeparator();
+    add("mnuNachVorne", QStringLiteral("Eine Ebene nach vorne"), &TChild::OneUp, any);
+    add("mnuGanzNachVorne", QStringLiteral("In den Vordergrund"), &TChild::ToFront, any);
+    add("mnuNachHinten", QStringLiteral("Eine Ebene nach hinten"), &TChild::OneDown, any);
+    add("mnuGanzNachHinten", QStringLiteral("In den Hintergrund"), &TChild::ToBack, any);
+    FPopup->addSeparator();
+    add("mnuGruppieren", QStringLiteral("Gruppieren"), &TChild::Group, design.SelectedCount() > 1);
+    add("mnuGruppierungAufheben", QStringLiteral("Gruppierung aufheben"), &TChild::Ungroup,
+        design.KindCount(fkFigureGroup) > 0);
+    add("mnuPosition", QStringLiteral("Größe und Position..."), &TChild::EditProperties,
+        design.SelectedCount() == 1);
+    if (!any) {
+        FPopup->addSeparator();
+        add("mnuAllesMarkieren", QStringLiteral("Alles markieren"), &TChild::SelectAll, design.FigureCount() > 0);
+    }
+    FPopup->popup(FSurface->viewport()->mapToGlobal(QPoint(x, y)));
+}
+
+// Keys
+
+bool TChild::KeyDown(int key, unsigned shift)
+{
+    TEinzelEtikett& design = Design();
+    const bool ctrl = shift & ssCtrl;
+    const bool shifted = shift & ssShift;
+    const double step = GridStep();
+    switch (key) {
+    case Qt::Key_Escape:
+        if (FMouseDown) {
+            EndDrag();
+            return true;
+        }
+        return false;
+    case Qt::Key_Delete:
+        DeleteSelection();
+        return true;
+    case Qt::Key_Space:
+        SetTool(tcSelect);
+        return true;
+    case Qt::Key_F2:
+        SetTool(tcZoom);
+        return true;
+    case Qt::Key_Period:
+        if (!ctrl)
+            return false;
+        FSurface->SetZoom(FSurface->Zoom() + 0.25);
+        return true;
+    case Qt::Key_Comma:
+        if (!ctrl)
+            return false;
+        FSurface->SetZoom(FSurface->Zoom() - 0.25);
+        return true;
+    case Qt::Key_Z:
+        if (!ctrl)
+            return false;
+        Undo();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        break;
+    default:
+        return false;
+    }
+    if (FMouseDown || design.SelectedCount() == 0)
+        return true;
+    const bool up = key == Qt::Key_Up, down = key == Qt::Key_Down;
+    const bool left = key == Qt::Key_Left, right = key == Qt::Key_Right;
+    if (ctrl) {
+        if (up || down)
+            design.RotateSelectionBy(up ? -kAngleStep : kAngleStep);
+        else
+            design.RotateSelectionBy(left ? -15.0 : 15.0);
+    } else if (shifted) {
+        if (up || down) {
+            design.ResizeSelectionBy(0, up ? step : -step);
+        } else {
+            design.ResizeSelectionBy(left ? -step : step, 0);
+        }
+    } else {
+        design.MoveSelectionBy(left ? -step : (right ? step : 0), up ? -step : (down ? step : 0));
+    }
+    Changed();
+    return true;
+}
+
+// Zoom commands
+
+void TChild::ZoomWholeLabel() { FSurface->FitWholeTemplate(); }
+void TChild::ZoomLabelWidth() { FSurface->FitTemplateWidth(); }
+void TChild::ZoomLabelHeight() { FSurface->FitTemplateHeight(); }
+void TChild::ZoomLevel(double zoom) { FSurface->SetZoom(zoom); }
+void TChild::ZoomIn() { FSurface->SetZoom(FSurface->Zoom() + 0.25); }
+void TChild::ZoomOut() { FSurface->SetZoom(FSurface->Zoom() - 0.25); }
+
+void TChild::ZoomAllFigures()
+{
+    if (Design().FigureCount() == 0) {
+        ZoomWholeLabel();
+        return;
+    }
+    const TMMBounds b = Design().FiguresBoundsMM();
+    FSurface->ZoomToRect(b.Left, b.Top, b.Right, b.Bottom);
+}
+
+void TChild::ZoomSelection()
+{
+    if (Design().SelectedCount() == 0)
+        return;
+    const TMMBounds b = Design().SelectionBoundsMM();
+    FSurface->ZoomToRect(b.Left, b.Top, b.Right, b.Bottom);
+}
+
+// Editing commands
+
+void TChild::Cut()
+{
+    if (Design().SelectedCount() == 0) {
+        UiServices().Beep();
+        return;
+    }
+    CopySelection(*FDocument);
+    Design().Delete();
+    Changed();
+}
+
+void TChild::Copy()
+{
+    if (Design().SelectedCount() == 0) {
+        UiServices().Beep();
+        return;
+    }
+    CopySelection(*FDocument);
+}
+
+void TChild::Paste()
+{
+    SetTool(tcSelect);
+    if (::Paste(*FDocument))
+        Changed();
+}
+
+void TChild::DeleteSelection()
+{
+    if (Design().SelectedCount() == 0)
+        return;
+    Design().Delete();
+    Changed();
+}
+
+void TChild::SelectAll() { Design().SelectAll(); }
+
+void TChild::Undo()
+{
+    Design().Undo();
+    RefreshToolbar();
+}
+
+void TChild::OneUp() { Design().OneUp(); }
+void TChild::ToFront() { Design().ToFront(); }
+void TChild::OneDown() { Design().OneDown(); }
+void TChild::ToBack() { Design().ToBack(); }
+void TChild::Group() { Design().Group(); }
+void TChild::Ungroup() { Design().Ungroup(); }
+void TChild::Align(unsigned flags) { Design().Align(flags); }
+
+void TChild::EditProperties()
+{
+    TEinzelEtikett& design = Design();
+    if (design.SelectedCount() != 1)
+        return;
+    design.ShowTrackers(0);
+    design.RecordProperties(Localizer().GetText(QStringLiteral("IDS_UNDOPOSITION")));
+    if (design.Selected(0)->EditPosition())
+        Changed();
+    else
+        design.DropLastUndo();
+    design.ShowTrackers(1);
+}
+
+// Designs
+
+void TChild::AddDesign()
+{
+    if (FDocument->DesignCount() >= Sheet().LabelCount())
+        return;
+    TEinzelEtikett& previous = Design();
+    bool copy = false;
+    if (previous.FigureCount() > 0)
+        copy = UiServices().Question(Localizer().GetText(QStringLiteral("IDS_CHILDMSG6")));
+    previous.DeselectAll();
+    const int index = FDocument->AddDesign();
+    if (copy) {
+        TEinzelEtikett& design = FDocument->Design(index);
+        for (int i = 0; i < previous.FigureCount(); ++i)
+            if (auto clone = previous.Figures(i)->Clone())
+                design.AddFigure(std::move(clone), false);
+    }
+    if (FDocument->DesignCount() > 1)
+        Changed();
+    DesignsChanged();
+}
+
+void TChild::RemoveDesign()
+{
+    if (FDocument->DesignCount() <= 1)
+        return;
+    const int index = FDocument->CurrentIndex();
+    const QString text = Localizer().FormatText(QStringLiteral("IDS_CHILDMSG2"), {FDocument->DesignName(index)});
+    if (!UiServices().Question(text))
+        return;
+    Design().DeselectAll();
+    FDocument->RemoveDesign(index);
+    // The tab before the removed one; removing the first leaves the new first selected.
+    FDocument->SetCurrentIndex(std::max(0, index - 1));
+    Changed();
+    DesignsChanged();
+}
+
+void TChild::RenameDesign()
+{
+    const int index = FDocument->CurrentIndex();
+    const QString title = Localizer().GetText(QStringLiteral("IDS_CHILDMSG4"));
+    const QString prompt = Localizer().GetText(QStringLiteral("IDS_CHILDMSG5"));
+    std::optional<QString> answer;
+    if (FInputText) {
+        answer = FInputText(title, prompt, FDocument->DesignName(index));
+    } else {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(this, title, prompt, QLineEdit::Normal, FDocument->DesignName(index), &ok);
+        if (ok)
+            answer = text;
+    }
+    if (!answer)
+        return;
+    const QString name = answer->trimmed().left(kMaxDesignName);
+    if (name == FDocument->DesignName(index))
+        return;
+    FDocument->SetDesignName(index, name);
+    Changed();
+}
+
+void TChild::MoveDesignLeft()
+{
+    const int index = FDocument->CurrentIndex();
+    if (index <= 0)
+        return;
+    FDocument->MoveDesign(index, index - 1);
+    Changed();
+}
+
+void TChild::MoveDesignRight()
+{
+    const int index = FDocument->CurrentIndex();
+    if (index + 1 >= FDocument->DesignCount())
+        return;
+    FDocument->MoveDesign(index, index + 1);
+    Changed();
+}
+
+void TChild::SelectDesign(int index)
+{
+    if (index < 0 || index >= FDocument->DesignCount() || index == FDocument->CurrentIndex())
+        return;
+    EndDrag();
+    Design().DeselectAll();
+    FDocument->SetCurrentIndex(index);
+    FSurface->viewport()->update();
+    RefreshToolbar();
+}
+
+void TChild::ChangeLabelType()
+{
+    if (FSelectStock) {
+        if (std::optional<TEtikett> sheet = FSelectStock(Sheet()))
+            ApplySheet(*sheet);
+        return;
+    }
+    TDlgSelEtikett dialog(this);
+    dialog.SelectMatching(Sheet());
+    if (Sheet().Orientation() == 1 && dialog.rbQuerformat)
+        dialog.rbQuerformat->click();
+    if (dialog.exec() != QDialog::Accepted || !dialog.SelectedSheet())
+        return;
+    TEtikett sheet;
+    sheet.Assign(*dialog.SelectedSheet());
+    ApplySheet(sheet);
+}
+
+bool TChild::ApplySheet(const TEtikett& sheet)
+{
+    if (sheet.LabelCount() < FDocument->DesignCount()) {
+        UiServices().ShowWarning(Localizer().GetText(QStringLiteral("IDS_CHILDMSG3")));
+        return false;
+    }
+    Sheet().Assign(sheet);
+    UpdateTemplateSize();
+    UpdateBottomBar();
+    // The label and everything on it in view.
+    double x1 = 0, y1 = 0, x2 = Sheet().DesignWidth(), y2 = Sheet().DesignHeight();
+    if (Design().FigureCount() > 0) {
+        const TMMBounds b = Design().FiguresBoundsMM();
+        x1 = std::min(x1, double(b.Left));
+        y1 = std::min(y1, double(b.Top));
+        x2 = std::max(x2, double(b.Right));
+        y2 = std::max(y2, double(b.Bottom));
+    }
+    FSurface->ZoomToRect(x1, y1, x2, y2);
+    Changed();
+    return true;
+}
+
+// View options
+
+void TChild::SetShowGrid(bool on)
+{
+    FShowGrid = on;
+    FSurface->viewport()->update();
+}
+
+void TChild::SetGridColor(TColor color)
+{
+    FGridColor = color;
+    Settings().WriteInteger(QStringLiteral("Allgemein"), QStringLiteral("Gitterfarbe"), int(color));
+    FSurface->viewport()->update();
+}
+
+void TChild::ChooseGridColor()
+{
+    QColorDialog::setCustomColor(0, QColor(0xF0, 0xF0, 0xF0));
+    const QColor current(GetRValue(FGridColor), GetGValue(FGridColor), GetBValue(FGridColor));
+    QColorDialog::setCustomColor(1, current);
+    const QColor chosen = QColorDialog::getColor(current, this);
+    if (chosen.isValid())
+        SetGridColor(RGB(chosen.red(), chosen.green(), chosen.blue()));
+}
+
+void TChild::SetShowPrinterBorders(bool on)
+{
+    FShowBorders = on;
+    if (on)
+        UpdatePrinterBorders();
+    FSurface->viewport()->update();
+}
+
+void TChild::SetClipToLabels(bool on)
+{
+    FDocument->SetClipToLabels(on);
+    FSurface->viewport()->update();
+    RefreshToolbar();
+}
+
+TChild::TBorderInset TChild::ComputeBorderInset(const TEtikett& sheet, const TPrinterBorders& borders)
+{
+    TBorderInset r;
+    const double columns = sheet.Columns(), rows = sheet.Rows();
+    r.Left = double(borders.LeftMM) - sheet.MarginLeft();
+    r.Top = double(borders.TopMM) - sheet.MarginTop();
+    r.Right = double(borders.WidthMM) - borders.RightMM -
+              (columns * sheet.LabelWidth() + sheet.MarginLeft() + (columns - 1) * sheet.GapX());
+    r.Bottom = double(borders.HeightMM) - borders.BottomMM -
+               (rows * sheet.LabelHeight() + sheet.MarginTop() + (rows - 1) * sheet.GapY());
+    if (sheet.Orientation() == 1) {
+        const TBorderInset old = r;
+        r.Left = -old.Bottom;
+        r.Top = old.Left;
+        r.Right = -old.Top;
+        r.Bottom = old.Right;
+    }
+    return r;
+}
+
+void TChild::SetBorderInset(const TBorderInset& inset)
+{
+    FBorder = inset;
+    FSurface->viewport()->update();
+}
+
+void TChild::UpdatePrinterBorders()
+{
+    try {
+        TPrinterSupport support;
+        SetBorderInset(ComputeBorderInset(Sheet(), support.GetBorders()));
+    } catch (const std::exception&) {
+        // Without a usable printer there is nothing to show.
+        SetBorderInset(TBorderInset{});
+    }
+}
+
+void TChild::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && FShowBorders)
+        UpdatePrinterBorders();
+}
+
+// Closing
+
+bool TChild::CloseQuery()
+{
+    if (!FDocument->Modified())
+        return true;
+    raise();
+    QString name = FDocument->FileName();
+    if (name.isEmpty())
+        name = windowTitle();
+    const QString text = Localizer().FormatText(QStringLiteral("IDS_CHILDSAVE3"), {name});
+    int answer;
+    if (FAskSave) {
+        answer = FAskSave(text);
+    } else {
+        answer = QMessageBox::question(this, windowTitle(), text,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    }
+    if (answer == QMessageBox::No) {
+        FDocument->SetModified(false);
+        return true;
+    }
+    if (answer != QMessageBox::Yes)
+        return false;
+    try {
+        if (FSaveDocument) {
+            if (!FSaveDocument())
+                return false;
+        } else {
+            QString file = FDocument->FileName();
+            if (file.isEmpty())
+                file = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("*.lab"));
+            if (file.isEmpty())
+                return false;
+            TEtikettFiler filer(FDocument.get());
+            if (!filer.SaveToFile(file))
+                return false;
+            FDocument->SetFileName(file);
+        }
+    } catch (const ELocalizedError& e) {
+        UiServices().ShowError(e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        UiServices().ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    // A save that reported success but left changes unsaved still keeps the window.
+    return !FDocument->Modified();
+}
+
+void TChild::closeEvent(QCloseEvent* event)
+{
+    if (!CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// Painting
+
+namespace {
+
+bool Meets(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// A small printer: a body with a paper sheet on top, centred on the point.
+void PaintPrinterSymbol(TCanvas& device, int x, int y)
+{
+    device.Pen = TPen{RGB(96, 96, 160), 0, TPenStyle::psSolid};
+    device.Brush = TBrush{clWhite, TBrushStyle::bsSolid};
+    device.Rectangle(x - 3, y - 6, x + 4, y - 1);
+    device.Brush = TBrush{RGB(192, 192, 255), TBrushStyle::bsSolid};
+    device.Rectangle(x - 6, y - 2, x + 7, y + 5);
+}
+
+} // namespace
+
+void TChild::PaintSurface(TScaleCanvas& canvas, const TRect& update)
+{
+    FVisibleArea = QRectF(QPointF(canvas.PixelToX(update.Left), canvas.PixelToY(update.Top)),
+                          QPointF(canvas.PixelToX(update.Right), canvas.PixelToY(update.Bottom)));
+    TCanvas& device = *canvas.Canvas();
+    const TEtikett& sheet = Sheet();
+    const TRect label = sheet.GetDesignRect(canvas);
+    const bool shaped = sheet.Regions().HasClipRegions();
+    sheet.PaintLabelBackground(canvas, true);
+
+    // The stock's description below the label.
+    TFont font;
+    font.Name = QStringLiteral("Arial");
+    font.PixelsPerInch = device.PixelsPerInchY();
+    font.SetSize(8);
+    font.Color = RGB(128, 128, 128);
+    device.Font = font;
+    device.Brush.Style = TBrushStyle::bsClear;
+    const QString description = sheet.DisplayName();
+    const int cw = FSurface->ClientWidth();
+    const TSize extent = device.TextExtent(description);
+    const int centre = (label.Left + label.Right) / 2;
+    if (extent.cx <= cw - 30) {
+        TRect r{centre - extent.cx / 2 - 1, label.Bottom + 8, centre + extent.cx / 2 + 2, label.Bottom + 8 + extent.cy};
+        if (Meets(r, update))
+            device.DrawText(description, r, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    } else {
+        TRect r{15, label.Bottom + 8, cw - 15, label.Bottom + 8 + 10 * extent.cy};
+        if (Meets(r, update))
+            device.DrawText(description, r, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    }
+    if (sheet.Orientation() == 1 && sheet.LabelCount() <= 1) {
+        // Which edge goes into the printer first.
+        const QString tag = Localizer().GetText(QStringLiteral("IDS_Druckrichtung"));
+        const TSize size = device.TextExtent(tag);
+        const TRect r{label.Right - size.cx - 8, label.Top - size.cy - 6, label.Right, label.Top - 2};
+        device.Pen = TPen{RGB(128, 128, 128), 0, TPenStyle::psSolid};
+        device.Brush = TBrush{RGB(192, 192, 192), TBrushStyle::bsSolid};
+        device.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+        device.Brush.Style = TBrushStyle::bsClear;
+        device.Font.Color = clBlack;
+        device.TextOut(r.Left + 4, r.Top + 2, tag);
+    }
+
+    if (FShowGrid)
+        PaintGrid(canvas);
+
+    // Only figures that reach into the update rectangle are drawn.
+    TEinzelEtikett& design = Design();
+    for (int i = 0; i < design.FigureCount(); ++i) {
+        TFigure* figure = design.Figures(i);
+        if (Meets(Grown(figure->GetRepaintBounds(), 2), update))
+            figure->Paint();
+    }
+
+    device.SelectClipRegion(nullptr);
+    device.IntersectClipRect(update);
+    if (!shaped) {
+        device.Pen = TPen{clBlack, 0, TPenStyle::psSolid};
+        device.Brush = TBrush{clWhite, TBrushStyle::bsClear};
+        const int radius = canvas.WidthToPixel(sheet.CornerRadius());
+        if (radius > 0)
+            device.RoundRect(label.Left, label.Top, label.Right, label.Bottom, 2 * radius, 2 * radius);
+        else
+            device.Rectangle(label.Left, label.Top, label.Right, label.Bottom);
+    }
+    if (FShowBorders)
+        PaintPrinterBorders(canvas);
+    design.PaintTrackers();
+    device.SelectClipRegion(nullptr);
+    device.IntersectClipRect(update);
+    PaintOverlay(canvas);
+    FVisibleArea = QRectF(-1000, -1000, 2000, 2000);
+}
+
+void TChild::PaintGrid(TScaleCanvas& canvas)
+{
+    TCanvas& device = *canvas.Canvas();
+    const TEtikett& sheet = Sheet();
+    const TRect label = sheet.GetDesignRect(canvas);
+    device.SaveState();
+    if (sheet.Regions().HasClipRegions()) {
+        TDeviceRegionList regions;
+        sheet.BuildClipRegions(canvas, regions);
+        TRegion all;
+        for (const TRegion& r : regions)
+            all = all.United(r);
+        TRegion clip = all.Intersected(device.ClipRegion());
+        device.SelectClipRegion(&clip);
+    } else {
+        device.IntersectClipRect(label);
+    }
+    device.Pen = TPen{FGridColor, 0, TPenStyle::psSolid};
+    const double w = sheet.DesignWidth(), h = sheet.DesignHeight();
+    for (double x = kGridLineStep; x < w; x += kGridLineStep) {
+        const int px = canvas.XToPixel(x);
+        device.MoveTo(px, label.Top);
+        device.LineTo(px, label.Bottom);
+    }
+    for (double y = kGridLineStep; y < h; y += kGridLineStep) {
+        const int py = canvas.YToPixel(y);
+        device.MoveTo(label.Left, py);
+        device.LineTo(label.Right, py);
+    }
+    device.RestoreState();
+}
+
+void TChild::PaintPrinterBorders(TScaleCanvas& canvas)
+{
+    TCanvas& device = *canvas.Canvas();
+    const double w = Sheet().DesignWidth(), h = Sheet().DesignHeight();
+    auto vertical = [&](double x) {
+        const int px = canvas.XToPixel(x);
+        const int top = canvas.YToPixel(0), bottom = canvas.YToPixel(h);
+        device.Pen = TPen{kBorderColor, 1, TPenStyle::psSolid};
+        device.MoveTo(px, top);
+        device.LineTo(px, bottom);
+        PaintPrinterSymbol(device, px, top - 10);
+        PaintPrinterSymbol(device, px, bottom + 10);
+    };
+    auto horizontal = [&](double y) {
+        const int py = canvas.YToPixel(y);
+        const int left = canvas.XToPixel(0), right = canvas.XToPixel(w);
+        device.Pen = TPen{kBorderColor, 1, TPenStyle::psSolid};
+        device.MoveTo(left, py);
+        device.LineTo(right, py);
+        PaintPrinterSymbol(device, left - 10, py);
+        PaintPrinterSymbol(device, right + 10, py);
+    };
+    if (FBorder.Left > kBorderTolerance)
+        vertical(FBorder.Left);
+    if (FBorder.Top > kBorderTolerance)
+        horizontal(FBorder.Top);
+    if (FBorder.Right < -kBorderTolerance)
+        vertical(w + FBorder.Right);
+    if (FBorder.Bottom < -kBorderTolerance)
+        horizontal(h + FBorder.Bottom);
+}
+
+void TChild::PaintOverlay(TScaleCanvas& canvas)
+{
+    if (!FMouseDown)
+        return;
+    TCanvas& device = *canvas.Canvas();
+    const TRect r = FOverlayRect;
+    if ((FTool == tcSelect || FTool == tcZoom) && FDragMode == 1) {
+        device.Pen = TPen{clBlack, 0, TPenStyle::psDot};
+        device.Brush = TBrush{clWhite, TBrushStyle::bsClear};
+        device.Rectangle(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
+        return;
+    }
+    if (FTool == tcSelect && FDragMode == 2 && FMoved) {
+        // The selection's outlines at the snapped offset.
+        const int ox = canvas.OriginPixelX(), oy = canvas.OriginPixelY();
+        canvas.SetOriginPixelX(ox - FMoveOffset.X);
+        canvas.SetOriginPixelY(oy - FMoveOffset.Y);
+        device.Pen = TPen{kPreviewColor, 0, TPenStyle::psSolid};
+        device.Brush = TBrush{clWhite, TBrushStyle::bsClear};
+        Design().PaintSelectionOutline(canvas);
+        canvas.SetOriginPixelX(ox);
+        canvas.SetOriginPixelY(oy);
+        return;
+    }
+    if (!IsCreationTool(FTool) || r.Right <= r.Left)
+        return;
+    device.Pen = TPen{kPreviewColor, 0, TPenStyle::psSolid};
+    device.Brush = TBrush{clWhite, TBrushStyle::bsClear};
+    if (FTool == tcLine) {
+        TPoint from, to;
+        CreationPoints(from, to, FDragShift);
+        device.MoveTo(from.X, from.Y);
+        device.LineTo(to.X, to.Y);
+    } else if (FTool == tcEllipse) {
+        device.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+    } else {
+        device.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+    }
+}

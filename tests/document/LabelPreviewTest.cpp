@@ -1,0 +1,73 @@
+// Thumbnails of label files drawn without a document.
+
+#include <gtest/gtest.h>
+
+#include "document/Etifiler.h"
+#include "document/LabelPreview.h"
+#include "document/SampleDocument.h"
+#include "platform/Rounding.h"
+
+namespace {
+QByteArray SampleBytes()
+{
+    TLabelDocument doc;
+    BuildSampleDocument(doc);
+    return TEtikettFiler(&doc).DocumentBytes();
+}
+
+bool Dark(const QImage& image, double xMM, double yMM, double pxPerMM)
+{
+    return qGray(image.pixel(int(xMM * pxPerMM), int(yMM * pxPerMM))) < 64;
+}
+} // namespace
+
+TEST(LabelPreview, DrawsTheFirstDesignAtTheLabelsAspectRatio)
+{
+    QImage image;
+    ASSERT_TRUE(DrawLabelPreview(SampleBytes(), QSize(200, 200), image));
+    // 80 x 50 mm into 200 x 200: 2.5 pixels per mm.
+    EXPECT_EQ(image.size(), QSize(200, 125));
+    EXPECT_TRUE(Dark(image, 20, 15, 2.5));   // inside the black rectangle
+    EXPECT_FALSE(Dark(image, 20, 25, 2.5));  // below it
+    EXPECT_FALSE(Dark(image, 5, 5, 2.5));    // the second design is not drawn
+}
+
+TEST(LabelPreview, ForeignFilesAreRefusedAndDamagedOnesDrawWhatCameBefore)
+{
+    QImage image;
+    EXPECT_FALSE(DrawLabelPreview("not a label file", QSize(50, 50), image));
+    QByteArray noSheet = SampleBytes();
+    noSheet[18] = 5;
+    EXPECT_FALSE(DrawLabelPreview(noSheet, QSize(50, 50), image));
+    const QByteArray bytes = SampleBytes();
+    for (int n = 0; n < bytes.size(); ++n)
+        DrawLabelPreview(bytes.left(n), QSize(40, 40), image); // must not crash
+    // Cut after the rectangle's record: the rectangle is there.
+    EXPECT_TRUE(DrawLabelPreview(bytes.left(bytes.size() - 2), QSize(200, 200), image));
+    EXPECT_TRUE(Dark(image, 20, 15, 2.5));
+}
+
+TEST(LabelPreview, OldFieldListBeforeTheFiguresIsSkipped)
+{
+    TLabelDocument doc;
+    doc.Sheet().SetLabelWidth(40);
+    doc.Sheet().SetLabelHeight(40);
+    auto* rect = AddSampleFigure<TRechteck>(doc, doc.Design(0), 20, 20, 10, 10);
+    rect->SetFillColor(RGB(0, 0, 0));
+    TEtikettFiler filer(&doc);
+    QByteArray bytes = filer.DocumentBytes();
+    // The field list goes after the design's name (the first figure code is 5).
+    const int figureAt = bytes.indexOf(QByteArray("\x01\x06", 2)) + 2 + 4 + doc.DesignName(0).size();
+    ASSERT_EQ(bytes[figureAt], char(fcRechteck));
+    TMemoryStream block;
+    TEtikettFiler writer;
+    writer.FStream = &block;
+    writer.WriteMarker(13);
+    writer.WriteInteger(1);
+    for (const char* s : {"Name", "Vorname", "Feld"})
+        writer.WriteString(s);
+    bytes.insert(figureAt, block.Data());
+    QImage image;
+    ASSERT_TRUE(DrawLabelPreview(bytes, QSize(100, 100), image));
+    EXPECT_TRUE(Dark(image, 20, 20, 2.5));
+}

@@ -1,0 +1,157 @@
+// Creating figures with the drawing tools by dragging on the surface.
+
+#include <cmath>
+
+#include "EditorWindowTestSupport.h"
+#include "barcodes/Barcode.h"
+#include "figures/Ellipse.h"
+#include "figures/Linie.h"
+
+namespace {
+
+TFigure* LastFigure(TEinzelEtikett& design)
+{
+    return design.FigureCount() > 0 ? design.Figures(design.FigureCount() - 1) : nullptr;
+}
+
+} // namespace
+
+TEST_F(EditorWindowTest, RectangleToolLandsOnSnappedMillimetres)
+{
+    Child->SetTool(tcRectangle);
+    Drag(Px(10.3, 10.4), Px(30.6, 20.2));
+    ASSERT_EQ(Design().FigureCount(), 1);
+    TFigure* f = LastFigure(Design());
+    EXPECT_EQ(f->Kind(), fkRechteck);
+    EXPECT_NEAR(f->GetLeft(), 10, 1e-4);
+    EXPECT_NEAR(f->GetTop(), 10, 1e-4);
+    EXPECT_NEAR(f->GetRight(), 31, 1e-4);
+    EXPECT_NEAR(f->GetBottom(), 20, 1e-4);
+    // The new figure alone is selected, the document changed, the tool went back.
+    EXPECT_EQ(Design().SelectedCount(), 1);
+    EXPECT_EQ(Design().Selected(0), f);
+    EXPECT_TRUE(Child->Modified());
+    EXPECT_EQ(Child->Tool(), tcSelect);
+    // No preview is left on the surface.
+    EXPECT_EQ(Child->OverlayRect().Width(), 0);
+}
+
+TEST_F(EditorWindowTest, ClickWithToolMakesHundredPixelFigure)
+{
+    struct Case {
+        int tool;
+        double expectWidthPx, expectHeightPx;
+    };
+    for (const Case& c : {Case{tcRectangle, 100, 100}, Case{tcEllipse, 100, 100}, Case{tcLine, 100, 0}}) {
+        SCOPED_TRACE(c.tool);
+        Child->SetTool(c.tool);
+        const QPoint start = Px(20, 20);
+        Press(start);
+        Move(start + QPoint(2, 3));
+        Release(start + QPoint(2, 3));
+        TFigure* f = LastFigure(Design());
+        ASSERT_NE(f, nullptr);
+        // 100 pixels converted to mm and snapped to the 1 mm grid.
+        EXPECT_NEAR(f->Width(), std::round(Canvas().PixelToLength(int(c.expectWidthPx))), 1e-4);
+        EXPECT_NEAR(f->Height(), std::round(Canvas().PixelToLength(int(c.expectHeightPx))), 1e-4);
+        EXPECT_NEAR(f->GetLeft(), 20, 1e-4);
+    }
+    EXPECT_EQ(Design().FigureCount(), 3);
+}
+
+TEST_F(EditorWindowTest, ModifiersMakeCirclesAndCentreOnFirstPoint)
+{
+    struct Case {
+        Qt::KeyboardModifiers mods;
+        double left, top, width, height;
+    };
+    // Dragged from (20, 20) to (30, 26) mm.
+    const Case cases[] = {
+        {Qt::NoModifier, 20, 20, 10, 6},
+        {Qt::ControlModifier, 20, 20, 10, 10},
+        {Qt::ShiftModifier, 10, 14, 20, 12},
+        {Qt::ControlModifier | Qt::ShiftModifier, 10, 10, 20, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mods));
+        Child->SetTool(tcEllipse);
+        Drag(Px(20, 20), Px(30, 26), c.mods);
+        TFigure* f = LastFigure(Design());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Kind(), fkEllipse);
+        EXPECT_NEAR(f->GetLeft(), c.left, 1e-4);
+        EXPECT_NEAR(f->GetTop(), c.top, 1e-4);
+        EXPECT_NEAR(f->Width(), c.width, 1e-4);
+        EXPECT_NEAR(f->Height(), c.height, 1e-4);
+    }
+}
+
+TEST_F(EditorWindowTest, LineToolFollowsTheDragDirection)
+{
+    Child->SetTool(tcLine);
+    Drag(Px(30.2, 10.1), Px(12.4, 25.3));
+    TFigure* f = LastFigure(Design());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Kind(), fkLinie);
+    EXPECT_NEAR(f->GetLeft(), 12, 1e-4);
+    EXPECT_NEAR(f->GetRight(), 30, 1e-4);
+    EXPECT_NEAR(f->GetTop(), 10, 1e-4);
+    EXPECT_NEAR(f->GetBottom(), 25, 1e-4);
+    // Ctrl and Shift do not change lines.
+    Child->SetTool(tcLine);
+    Drag(Px(10, 10), Px(14, 30), Qt::ControlModifier | Qt::ShiftModifier);
+    f = LastFigure(Design());
+    EXPECT_NEAR(f->Width(), 4, 1e-4);
+    EXPECT_NEAR(f->Height(), 20, 1e-4);
+}
+
+TEST_F(EditorWindowTest, PreviewIsOverlayStateDuringTheDrag)
+{
+    Child->SetTool(tcRectangle);
+    Press(Px(10, 10));
+    Move(Px(20, 15));
+    const TRect overlay = Child->OverlayRect();
+    EXPECT_GT(overlay.Width(), 100);
+    // Width and height of the preview are even.
+    EXPECT_EQ((overlay.Width() - 1) % 2, 0);
+    EXPECT_EQ((overlay.Height() - 1) % 2, 0);
+    EXPECT_EQ(Design().FigureCount(), 0);
+    // Escape drops the drag without a figure.
+    Key(Qt::Key_Escape);
+    Release(Px(20, 15));
+    EXPECT_EQ(Design().FigureCount(), 0);
+    EXPECT_EQ(Child->OverlayRect().Width(), 0);
+}
+
+TEST_F(EditorWindowTest, ToolsWithoutFiguresStayUnavailable)
+{
+    EXPECT_TRUE(Child->ToolAvailable(tcRectangle));
+    EXPECT_FALSE(Child->ToolAvailable(tcWordart));
+    Child->SetTool(tcWordart);
+    EXPECT_EQ(Child->Tool(), tcSelect);
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Child->Tool(), tcZoom);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Child->Tool(), tcSelect);
+}
+
+TEST_F(EditorWindowTest, BarcodeToolOpensItsDialogFirst)
+{
+    bool accept = false;
+    int asked = 0;
+    SetBarcodeDialogHandler([&](TKtBarcode&) {
+        ++asked;
+        return accept;
+    });
+    Child->SetTool(tcBarcode);
+    Drag(Px(10, 10), Px(40, 25));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Design().FigureCount(), 0);
+    accept = true;
+    Child->SetTool(tcBarcode);
+    Drag(Px(10, 10), Px(40, 25));
+    SetBarcodeDialogHandler(nullptr);
+    ASSERT_EQ(Design().FigureCount(), 1);
+    EXPECT_EQ(Design().Figures(0)->Kind(), fkBarcode);
+    EXPECT_EQ(Child->Tool(), tcSelect);
+}
