@@ -4,6 +4,7 @@
 #include <QStringList>
 
 int RunInfo(const QStringList& args);
+int RunNew(const QStringList& args);
 int RunPrint(const QStringList& args);
 int RunRender(const QStringList& args);
 int RunRtfTokens(const QStringList& args);

@@ -13,6 +13,9 @@ const char* kUsage =
     "Commands:\n"
     "  info FILE          Print the format, the label sheet and the designs with their figures\n"
     "                     of a label file as JSON.\n"
+    "  new --stock NUMBER [--orientation 0|1] -o FILE\n"
+    "                     Write a new document with one empty design on the stock of that number\n"
+    "                     (see 'stocks'), upright (0) or turned (1).\n"
     "  render FILE [--design N] [--dpi D] [--sheet] -o OUT\n"
     "                     Draw design N (from 1, default 1) as it prints, on white, at D dots per\n"
     "                     inch (default 300) to PNG, PDF or SVG by OUT's extension; --sheet draws\n"
@@ -58,6 +61,8 @@ int main(int argc, char** argv)
     }
     if (command == "info")
         return RunInfo(args);
+    if (command == "new")
+        return RunNew(args);
     if (command == "render")
         return RunRender(args);
     if (command == "print")

@@ -7,31 +7,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "cli/CliTestSupport.h"
 #include "document/Etifiler.h"
 #include "document/SampleDocument.h"
 #include "document/TEtikett.h"
 
 namespace {
-struct CliResult {
-    int exitCode;
-    QByteArray out, err;
-};
-
-CliResult RunCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(VORNIX_CLI_PATH, args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    QFile f(dir.filePath(name));
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return f.fileName();
-}
 } // namespace
 
 TEST(CliInfo, PrintsTheFormatAndSheetAsJson)
@@ -54,7 +35,7 @@ TEST(CliInfo, PrintsTheFormatAndSheetAsJson)
     sheet.WriteToFiler(filer);
     filer.WriteLongint(0);
 
-    const CliResult r = RunCli({"info", WriteFile(dir, "cards.lab", stream.Data())});
+    const TCliRun r = RunCli({"info", WriteFile(dir, "cards.lab", stream.Data())});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     const QJsonObject info = QJsonDocument::fromJson(r.out).object();
     EXPECT_EQ(info["format"].toString(), "current");
@@ -72,17 +53,17 @@ TEST(CliInfo, PrintsTheFormatAndSheetAsJson)
 TEST(CliInfo, ExitCodesForUnreadableFilesAndBadUsage)
 {
     QTemporaryDir dir;
-    const CliResult foreign = RunCli({"info", WriteFile(dir, "x.lab", "not a label file at all")});
+    const TCliRun foreign = RunCli({"info", WriteFile(dir, "x.lab", "not a label file at all")});
     EXPECT_EQ(foreign.exitCode, 1);
     EXPECT_TRUE(QString::fromUtf8(foreign.err).contains("Die Datei hat nicht das richtige Format."));
 
-    const CliResult truncated = RunCli({"info", WriteFile(dir, "t.lab", QByteArray("KELM_0101\x05\0\0", 12))});
+    const TCliRun truncated = RunCli({"info", WriteFile(dir, "t.lab", QByteArray("KELM_0101\x05\0\0", 12))});
     EXPECT_EQ(truncated.exitCode, 1);
     EXPECT_TRUE(QString::fromUtf8(truncated.err).contains("konnte nicht geladen werden"));
 
     EXPECT_EQ(RunCli({"info"}).exitCode, 2);
     EXPECT_EQ(RunCli({"frobnicate"}).exitCode, 2);
-    const CliResult help = RunCli({"--help"});
+    const TCliRun help = RunCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("info FILE"));
 }
@@ -92,7 +73,7 @@ TEST(CliInfo, ListsTheDesignsWithTheirFiguresAndFields)
     QTemporaryDir dir;
     TLabelDocument doc;
     BuildSampleDocument(doc);
-    const CliResult r = RunCli({"info", WriteFile(dir, "muster.lab", TEtikettFiler(&doc).DocumentBytes())});
+    const TCliRun r = RunCli({"info", WriteFile(dir, "muster.lab", TEtikettFiler(&doc).DocumentBytes())});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     const QJsonArray designs = QJsonDocument::fromJson(r.out).object()["designs"].toArray();
     ASSERT_EQ(designs.size(), 2);

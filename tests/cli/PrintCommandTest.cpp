@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "cli/CliTestSupport.h"
 #include "document/Etifiler.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
@@ -13,19 +14,6 @@
 #include "support/PdfPage.h"
 
 namespace {
-
-struct TCliRun {
-    int exitCode;
-    QByteArray err;
-};
-
-TCliRun RunCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(VORNIX_CLI_PATH, args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), p.readAllStandardError()};
-}
 
 // Page n (from 1) at 254 dpi, ten pixels per mm.
 QImage RenderPage(const QString& pdf, int n)

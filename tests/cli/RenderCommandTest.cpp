@@ -5,23 +5,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "cli/CliTestSupport.h"
 #include "document/Etifiler.h"
 #include "document/SampleDocument.h"
 
 namespace {
-struct CliResult {
-    int exitCode;
-    QByteArray err;
-};
-
-CliResult RunCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(VORNIX_CLI_PATH, args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), p.readAllStandardError()};
-}
-
 struct CliRender : ::testing::Test {
     QTemporaryDir dir;
     QString file;
@@ -46,7 +34,7 @@ TEST_F(CliRender, PngHasTheDesignAreaAtTheResolutionWithFiguresInPlace)
 {
     for (const int dpi : {100, 300}) {
         const QString out = dir.filePath(QString("d%1.png").arg(dpi));
-        const CliResult r = RunCli({"render", file, "--dpi", QString::number(dpi), "-o", out});
+        const TCliRun r = RunCli({"render", file, "--dpi", QString::number(dpi), "-o", out});
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
         const QImage image(out);
         // 80 x 50 mm.

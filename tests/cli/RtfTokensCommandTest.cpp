@@ -7,39 +7,25 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "cli/CliTestSupport.h"
+
 namespace {
-struct TRtfCliResult {
-    int ExitCode;
-    QByteArray Out, Err;
-};
-
-TRtfCliResult RunRtfTokens(const QStringList& args)
+TCliRun RunRtfTokens(const QStringList& args)
 {
-    QProcess p;
-    p.start(VORNIX_CLI_PATH, QStringList{"rtf-tokens"} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QString WriteRtf(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    QFile f(dir.filePath(name));
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return f.fileName();
+    return RunCli(QStringList{"rtf-tokens"} + args);
 }
 } // namespace
 
 TEST(CliRtfTokens, PrintsTheTokensAsJson)
 {
     QTemporaryDir dir;
-    const QString file = WriteRtf(dir, "t.rtf",
+    const QString file = WriteFile(dir, "t.rtf",
                                   "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Liberation Serif;}}"
                                   "{\\colortbl;\\red255\\green0\\blue0;}"
                                   "\\qc\\f0\\fs28\\b\\cf1 \\'cf\\'f0\\'e8-b\\b0  {\\field{\\*\\fldinst Name}{\\fldrslt P}}\\par x}");
-    const TRtfCliResult r = RunRtfTokens({file});
-    ASSERT_EQ(r.ExitCode, 0) << r.Err.constData();
-    const QJsonArray tokens = QJsonDocument::fromJson(r.Out).array();
+    const TCliRun r = RunRtfTokens({file});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QJsonArray tokens = QJsonDocument::fromJson(r.out).array();
     ASSERT_EQ(tokens.size(), 8);
     const QStringList kinds{"align", "word", "space", "word", "space", "field", "paragraph", "word"};
     for (int i = 0; i < tokens.size(); ++i)
@@ -64,20 +50,20 @@ TEST(CliRtfTokens, PrintsTheTokensAsJson)
 TEST(CliRtfTokens, ExitCodesForBadFilesAndUsage)
 {
     QTemporaryDir dir;
-    const TRtfCliResult underflow = RunRtfTokens({WriteRtf(dir, "u.rtf", "{\\rtf1 a}}")});
-    EXPECT_EQ(underflow.ExitCode, 1);
-    EXPECT_TRUE(underflow.Out.isEmpty());
-    EXPECT_TRUE(underflow.Err.contains("StackUnderflow")) << underflow.Err.constData();
+    const TCliRun underflow = RunRtfTokens({WriteFile(dir, "u.rtf", "{\\rtf1 a}}")});
+    EXPECT_EQ(underflow.exitCode, 1);
+    EXPECT_TRUE(underflow.out.isEmpty());
+    EXPECT_TRUE(underflow.err.contains("StackUnderflow")) << underflow.err.constData();
 
-    const TRtfCliResult missing = RunRtfTokens({dir.filePath("none.rtf")});
-    EXPECT_EQ(missing.ExitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(missing.Err).contains("konnte nicht geladen werden"));
+    const TCliRun missing = RunRtfTokens({dir.filePath("none.rtf")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(missing.err).contains("konnte nicht geladen werden"));
 
     // Hostile but readable input is not an error.
-    const TRtfCliResult open = RunRtfTokens({WriteRtf(dir, "o.rtf", QByteArray(100000, '{') + "x\\'4")});
-    EXPECT_EQ(open.ExitCode, 0);
-    EXPECT_EQ(QJsonDocument::fromJson(open.Out).array().size(), 1);
+    const TCliRun open = RunRtfTokens({WriteFile(dir, "o.rtf", QByteArray(100000, '{') + "x\\'4")});
+    EXPECT_EQ(open.exitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(open.out).array().size(), 1);
 
-    EXPECT_EQ(RunRtfTokens({}).ExitCode, 2);
-    EXPECT_EQ(RunRtfTokens({"a.rtf", "b.rtf"}).ExitCode, 2);
+    EXPECT_EQ(RunRtfTokens({}).exitCode, 2);
+    EXPECT_EQ(RunRtfTokens({"a.rtf", "b.rtf"}).exitCode, 2);
 }

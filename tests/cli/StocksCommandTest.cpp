@@ -5,22 +5,15 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include "cli/CliTestSupport.h"
 #include "document/TEtikett.h"
 #include "settings/KtRegIniFile.h"
 
 namespace {
-struct StocksResult {
-    int exitCode;
-    QByteArray out, err;
-};
-
 // The tool reads the same private settings as this test (the XDG folders are inherited).
-StocksResult RunStocksCli(const QStringList& args)
+TCliRun RunStocksCli(const QStringList& args)
 {
-    QProcess p;
-    p.start(VORNIX_CLI_PATH, QStringList{"stocks"} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return RunCli(QStringList{"stocks"} + args);
 }
 } // namespace
 
@@ -36,7 +29,7 @@ TEST(CliStocks, PrintsTheCatalogueAndOwnStocksWithTheirNumbers)
     own.SetRows(9);
     own.SaveToSettings("Vorlagen", "107");
 
-    const StocksResult r = RunStocksCli({});
+    const TCliRun r = RunStocksCli({});
     Settings().DeleteSection("Vorlagen");
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     const QJsonArray list = QJsonDocument::fromJson(r.out).array();
@@ -64,7 +57,7 @@ TEST(CliStocks, PrintsTheCatalogueAndOwnStocksWithTheirNumbers)
 
 TEST(CliStocks, RefusesArguments)
 {
-    const StocksResult r = RunStocksCli({"extra"});
+    const TCliRun r = RunStocksCli({"extra"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.out.isEmpty());
 }

@@ -245,6 +245,7 @@ TEST_F(EditorWindowTest, EscapeCancelsAHandleDrag)
     Design().ShowTrackers(1);
     auto* tracker = dynamic_cast<TRectTracker*>(f->Tracker());
     ASSERT_NE(tracker, nullptr);
+    const int undoSteps = Design().UndoList().Count();
     const TPoint h = tracker->HandlePoint(5);
     Press(QPoint(h.X, h.Y));
     Move(QPoint(h.X + 80, h.Y));
@@ -254,6 +255,7 @@ TEST_F(EditorWindowTest, EscapeCancelsAHandleDrag)
     EXPECT_NEAR(f->Width(), 20, 1e-3);
     EXPECT_FALSE(Child->Modified());
     EXPECT_EQ(Design().SelectedCount(), 1);
+    EXPECT_EQ(Design().UndoList().Count(), undoSteps); // no empty step left behind
 }
 
 TEST_F(EditorWindowTest, HoverCursorFollowsHandlesFiguresAndTools)

@@ -477,12 +477,22 @@ void TChild::MouseDown(Qt::MouseButton button, int x, int y, unsigned shift, boo
     FDragMode = 0;
 }
 
+namespace {
+const TKtUndoItem* NewestUndoItem(TEinzelEtikett& design)
+{
+    TKtUndoList& list = design.UndoList();
+    return list.Count() ? &list.Items(list.Count() - 1) : nullptr;
+}
+} // namespace
+
 void TChild::SelectionDown(int x, int y, unsigned shift)
 {
     TEinzelEtikett& design = Design();
+    const TKtUndoItem* newestBefore = NewestUndoItem(design);
     if (design.TrackerAt(x, y)) {
         // The tracker runs the drag; the surface hands it the moves and the release.
         FDragMode = 4;
+        FTrackOpenedUndo = NewestUndoItem(design) != newestBefore;
         return;
     }
     bool isSelected = false;
@@ -639,6 +649,9 @@ void TChild::MouseUp(Qt::MouseButton button, int x, int y, unsigned shift)
         case 4:
             if (!FSurface->LastTrackCancelled())
                 Changed();
+            else if (FTrackOpenedUndo)
+                design.DropLastUndo(); // the step opened when the drag began holds no change
+            FTrackOpenedUndo = false;
             break;
         default: break;
         }

@@ -218,6 +218,7 @@ private:
     int FTool = tcSelect;
     bool FMouseDown = false;
     int FDragMode = 0;
+    bool FTrackOpenedUndo = false; // the tracker drag began with a new undo step
     TPoint FStartPoint;
     TPoint FCurrentPoint;
     TRect FDragBounds;
