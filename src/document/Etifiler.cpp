@@ -32,7 +32,7 @@ bool TEtikettFiler::CheckTag(TValueTag expected, const char* message)
     if (tag == expected)
         return true;
     // A damaged record may hold many wrong tags; one box per load is enough.
-    if (FWrongTags++ == 0)
+    if (FWrongTags++ == 0 && !FQuiet)
         UiServices().ShowMessage(QString::fromLatin1(message));
     else
         qCWarning(lcFiler, "%s (tag %d at %lld)", message, tag, qlonglong(FStream->Position() - 1));

@@ -29,6 +29,8 @@ public:
 
     bool FOldFormat = false;
     bool FAbort = false;
+    // Wrong tags are only logged, never shown (thumbnails read files nobody opened).
+    bool FQuiet = false;
     TMemoryStream* FStream = nullptr; // not owned
     TLabelDocument* FChild = nullptr;  // not owned
     TEinzelEtikett* FCurrentDesign = nullptr;

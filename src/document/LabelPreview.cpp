@@ -52,6 +52,7 @@ bool DrawLabelPreview(const QByteArray& bytes, QSize box, QImage& image)
     TMemoryStream stream(bytes);
     TEtikettFiler filer;
     filer.FStream = &stream;
+    filer.FQuiet = true;
     TEtikett sheet;
     try {
         filer.ReadHeader();

@@ -1109,11 +1109,8 @@ TFigureList TEinzelEtikett::GroupMembers(TFigure& group)
 
 void TEinzelEtikett::ReleaseGroupMembers(TFigure& group)
 {
-    if (auto* g = dynamic_cast<TFigureGroup*>(&group)) {
-        // The group has no way to give up its members without freeing them; the list itself
-        // is not const, only its accessor.
-        const_cast<TFigureList&>(g->Members()).Clear();
-    }
+    if (auto* g = dynamic_cast<TFigureGroup*>(&group))
+        g->ReleaseMembers();
 }
 
 bool TEinzelEtikett::HoldsUndoBitmap(TFigure& figure)

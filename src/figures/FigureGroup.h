@@ -61,6 +61,8 @@ public:
     // Takes ownership; the member is drawn above the ones before it.
     void AddMember(std::unique_ptr<TFigure> member);
     void ClearMembers();
+    // Empties the member list without freeing the members: they belong to the caller now.
+    void ReleaseMembers() { FMembers.Clear(); }
     int MemberCount() const { return FMembers.Count(); }
     TFigure* Member(int index) const { return FMembers.Items(index); }
     const TFigureList& Members() const { return FMembers; }

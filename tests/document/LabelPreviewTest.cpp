@@ -6,6 +6,7 @@
 #include "document/LabelPreview.h"
 #include "document/SampleDocument.h"
 #include "platform/Rounding.h"
+#include "support/FakeUiServices.h"
 
 namespace {
 QByteArray SampleBytes()
@@ -40,8 +41,15 @@ TEST(LabelPreview, ForeignFilesAreRefusedAndDamagedOnesDrawWhatCameBefore)
     noSheet[18] = 5;
     EXPECT_FALSE(DrawLabelPreview(noSheet, QSize(50, 50), image));
     const QByteArray bytes = SampleBytes();
+    TFakeUiServices::Instance().Clear();
     for (int n = 0; n < bytes.size(); ++n)
         DrawLabelPreview(bytes.left(n), QSize(40, 40), image); // must not crash
+    // Every byte after the magic as a wrong tag: a thumbnail never shows a box.
+    QByteArray wrongTags = bytes;
+    for (int n = 10; n < wrongTags.size(); n += 7)
+        wrongTags[n] = char(0x7f);
+    DrawLabelPreview(wrongTags, QSize(40, 40), image);
+    EXPECT_TRUE(TFakeUiServices::Instance().Messages.isEmpty());
     // Cut after the rectangle's record: the rectangle is there.
     EXPECT_TRUE(DrawLabelPreview(bytes.left(bytes.size() - 2), QSize(200, 200), image));
     EXPECT_TRUE(Dark(image, 20, 15, 2.5));
