@@ -133,6 +133,41 @@ TEST_F(LabelFile, EveryFigureKindSavesLoadsAndSavesAgainByteForByte)
     EXPECT_TRUE(TFakeUiServices::Instance().Errors.isEmpty());
 }
 
+TEST_F(LabelFile, CommandsUndoneOnALoadedFileSaveItsBytesAgain)
+{
+    const QByteArray input = SampleBytes();
+    const struct {
+        const char* name;
+        std::initializer_list<int> selected;
+        std::function<void(TEinzelEtikett&)> command;
+    } cases[] = {
+        {"pen colour", {0, 1, 2, 3}, [](TEinzelEtikett& d) { d.ApplyPenColor(RGB(1, 2, 3)); }},
+        {"fill colour", {1, 2, 3}, [](TEinzelEtikett& d) { d.ApplyFillColor(RGB(9, 9, 9)); }},
+        {"move", {0, 3, 4}, [](TEinzelEtikett& d) { d.MoveSelectionBy(1.5, -2.25); }},
+        {"rotate", {1, 2, 3, 4}, [](TEinzelEtikett& d) { d.RotateSelectionBy(33); }},
+        {"resize", {0, 1, 4}, [](TEinzelEtikett& d) { d.ResizeSelectionBy(1, 2); }},
+        {"align", {0, 1, 2}, [](TEinzelEtikett& d) { d.Align(alLeft | alBottom | alRefDesign); }},
+        {"to front", {0, 2}, [](TEinzelEtikett& d) { d.ToFront(); }},
+        {"to back", {4}, [](TEinzelEtikett& d) { d.ToBack(); }},
+        {"delete", {3, 0}, [](TEinzelEtikett& d) { d.Delete(); }},
+        {"duplicate", {1, 3}, [](TEinzelEtikett& d) { d.Duplicate(); }},
+        {"group", {0, 2, 4}, [](TEinzelEtikett& d) { d.Group(); }},
+        {"ungroup", {3}, [](TEinzelEtikett& d) { d.Ungroup(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLabelDocument doc;
+        ASSERT_EQ(LoadKey(dir, input, doc), QString());
+        TEinzelEtikett& design = doc.Design(0);
+        for (int index : c.selected)
+            design.SelectFigure(index);
+        c.command(design);
+        ASSERT_NE(TEtikettFiler(&doc).DocumentBytes(), input) << "the command changed nothing";
+        design.Undo();
+        EXPECT_EQ(TEtikettFiler(&doc).DocumentBytes(), input);
+    }
+}
+
 TEST_F(LabelFile, EmptyDocumentHasTheDocumentedLayout)
 {
     TLabelDocument doc;
