@@ -9,6 +9,7 @@
 #include "fields/TSuchTabelle.h"
 #include "figures/FigureGroup.h"
 #include "figures/Figures.h"
+#include "figures/GeoHelpers.h"
 #include "figures/MMRgn.h"
 #include "figures/RegionScaleCanvas.h"
 #include "figures/ScaleCanvas.h"
@@ -19,21 +20,6 @@
 namespace {
 constexpr TColor kSilver = RGB(192, 192, 192);
 
-bool IsEmptyRect(const TRect& r)
-{
-    return r.Right <= r.Left || r.Bottom <= r.Top;
-}
-
-// Like the rectangle union of the platform: an empty rectangle adds nothing.
-TRect United(const TRect& a, const TRect& b)
-{
-    if (IsEmptyRect(a))
-        return b;
-    if (IsEmptyRect(b))
-        return a;
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
-}
 
 // Screen resolution zoomed to 2540 / ppi, i.e. 0.01 mm per pixel: fine enough that bounds
 // do not depend on the editor's zoom.
@@ -367,7 +353,7 @@ TRect TEinzelEtikett::SelectionRepaintBounds()
 {
     TRect result;
     for (TFigure* figure : FSelection)
-        result = United(result, figure->GetRepaintBounds());
+        result = UnionRect(result, figure->GetRepaintBounds());
     return result;
 }
 
@@ -375,7 +361,7 @@ TRect TEinzelEtikett::SelectionPixelBounds()
 {
     TRect result;
     for (TFigure* figure : FSelection)
-        result = United(result, figure->GetPixelBounds());
+        result = UnionRect(result, figure->GetPixelBounds());
     return result;
 }
 
@@ -385,7 +371,7 @@ TRect TEinzelEtikett::SelectionRectOn(TScaleCanvas& canvas)
         return TRect{0, 0, 1, 1};
     TRect result;
     for (TFigure* figure : FSelection)
-        result = United(result, figure->GetPixelRect(canvas));
+        result = UnionRect(result, figure->GetPixelRect(canvas));
     return result;
 }
 
@@ -397,7 +383,7 @@ TMMBounds TEinzelEtikett::BoundsMM(const TFigureList& list) const
     const TScaler scaler = MeasuringScaler();
     TRect r;
     for (TFigure* figure : list)
-        r = United(r, figure->GetPixelRect(scaler));
+        r = UnionRect(r, figure->GetPixelRect(scaler));
     bounds.Left = scaler.PixelToX(r.Left);
     bounds.Top = scaler.PixelToY(r.Top);
     bounds.Right = scaler.PixelToX(r.Right);

@@ -28,14 +28,7 @@ TLineTracker::TLineTracker(TFigureWindow* window) : TCustomTracker(window) {}
 
 void TLineTracker::SetGeometry(const TLineTrackGeometry& geometry)
 {
-    const bool shown = FVisible && !IsTracking();
-    if (shown)
-        InvalidateHandles();
-    FGeometry = geometry;
-    if (shown) {
-        CalcHandles();
-        InvalidateHandles();
-    }
+    ReplaceGeometry([&] { FGeometry = geometry; });
 }
 
 std::array<TPoint, 2> TLineTracker::LinePixels() const

@@ -90,14 +90,7 @@ TRectTracker::TRectTracker(TFigureWindow* window) : TCustomTracker(window) {}
 
 void TRectTracker::SetGeometry(const TRectTrackGeometry& geometry)
 {
-    const bool shown = FVisible && !IsTracking();
-    if (shown)
-        InvalidateHandles();
-    FGeometry = geometry;
-    if (shown) {
-        CalcHandles();
-        InvalidateHandles();
-    }
+    ReplaceGeometry([&] { FGeometry = geometry; });
 }
 
 void TRectTracker::SetHotTrack(const THotTrackBlock& block)

@@ -160,3 +160,15 @@ void TCustomTracker::SetCursor(int number)
     if (FWindow)
         FWindow->SetTrackCursor(number);
 }
+
+void TCustomTracker::ReplaceGeometry(const std::function<void()>& assign)
+{
+    const bool shown = FVisible && !IsTracking();
+    if (shown)
+        InvalidateHandles();
+    assign();
+    if (shown) {
+        CalcHandles();
+        InvalidateHandles();
+    }
+}

@@ -96,6 +96,9 @@ public:
     TPoint LastPoint() const { return FLastPoint; }
 
 protected:
+    // Changes the geometry through assign; handles on show move along (repainted where they
+    // were and where they are now). During a drag the handles stay where the drag began.
+    void ReplaceGeometry(const std::function<void()>& assign);
     // The handle under the point, -1 for none; base: none.
     virtual int HandleAt(int x, int y);
     // The subclass's part of a drag: start, move, end with applying, cancel.

@@ -10,26 +10,13 @@
 #include "editor/TRectTracker.h"
 #include "figures/AffineMatrix.h"
 #include "figures/FigureFactory.h"
+#include "figures/GeoHelpers.h"
 #include "figures/PositionDialog.h"
 #include "figures/ScaleCanvas.h"
 #include "platform/Errors.h"
 #include "platform/Rounding.h"
 
 namespace {
-bool IsEmptyRect(const TRect& r)
-{
-    return r.Right <= r.Left || r.Bottom <= r.Top;
-}
-
-TRect United(const TRect& a, const TRect& b)
-{
-    if (IsEmptyRect(a))
-        return b;
-    if (IsEmptyRect(b))
-        return a;
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
-}
 
 // Without free rotation the rotation handle turns by quarter turns only.
 TRectTrackGeometry Constrained(const TRectTrackGeometry& g, bool freeRotation)
@@ -154,7 +141,7 @@ TRect TFigureGroup::GetRepaintBounds()
 {
     TRect r = TRechteck::GetRepaintBounds();
     for (TFigure* m : FMembers)
-        r = United(r, m->GetRepaintBounds());
+        r = UnionRect(r, m->GetRepaintBounds());
     return r;
 }
 

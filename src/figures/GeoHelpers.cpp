@@ -76,6 +76,17 @@ int RectHeight(const TRect& r)
     return Saturate(std::int64_t(r.Bottom) - r.Top);
 }
 
+TRect UnionRect(const TRect& a, const TRect& b)
+{
+    const auto empty = [](const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; };
+    if (empty(a))
+        return b;
+    if (empty(b))
+        return a;
+    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom)};
+}
+
 TPoint RotatePoint(TPoint p, TPoint centre, double angle)
 {
     // Outlines turn all their points by one angle; only a new angle pays for sin and cos.

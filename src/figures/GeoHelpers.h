@@ -22,6 +22,9 @@ TPoint PointSub(TPoint a, TPoint b);
 
 int RectWidth(const TRect& r);
 int RectHeight(const TRect& r);
+// The smallest rectangle holding both; an empty rectangle (no width or no height) adds
+// nothing, as the platform's rectangle union did.
+TRect UnionRect(const TRect& a, const TRect& b);
 
 // Turns p about the centre by angle degrees (clockwise on the page), rounding each
 // coordinate. The sine and cosine of the last angle are kept for the next call.

@@ -367,8 +367,9 @@ TEST_F(PlainFigures, OlderRectangleLayoutGivesASolidFill)
         auto* rect = dynamic_cast<TRechteck*>(figure.get());
         ASSERT_NE(rect, nullptr);
         EXPECT_EQ(rect->Fill().Kind(), unfilled ? fkNone : fkSolid);
-        if (!unfilled)
+        if (!unfilled) {
             EXPECT_EQ(rect->Fill().Color(), RGB(1, 2, 3));
+        }
         EXPECT_EQ(rect->InnerTop(), 1.0);
         EXPECT_FLOAT_EQ(rect->PenWidth(), 0.5f);
     }

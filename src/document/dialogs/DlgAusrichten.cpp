@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "document/TEinzelEtikett.h"
+#include "platform/dialogs/OkCancelButtons.h"
 #include "settings/KtRegIniFile.h"
 
 namespace {
@@ -112,18 +113,10 @@ TDlgAusrichten::TDlgAusrichten(int selectedCount, QWidget* parent, const TKtRegI
         pcAusrichten->addTab(tsVerteilen, QStringLiteral("Verteilen"));
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    const TOkCancelButtons buttons = MakeOkCancelButtons(this, QStringLiteral("btnOK"), QStringLiteral("btnCancel"));
+    btnOK = buttons.Ok;
+    btnCancel = buttons.Cancel;
+    layout->addLayout(buttons.Row);
 }
 
 unsigned TDlgAusrichten::Flags() const

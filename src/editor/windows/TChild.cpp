@@ -25,6 +25,7 @@
 #include "editor/windows/TRuler.h"
 #include "figures/Ellipse.h"
 #include "figures/Figures.h"
+#include "figures/GeoHelpers.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
 #include "figures/ScaleCanvas.h"
@@ -34,8 +35,8 @@
 #include "platform/Rounding.h"
 #include "platform/UiServices.h"
 #include "printing/TPrinterSupport.h"
-#include "stocks/dialogs/TDlgSelEtikett.h"
 #include "settings/KtRegIniFile.h"
+#include "stocks/dialogs/TDlgSelEtikett.h"
 
 namespace {
 
@@ -53,16 +54,6 @@ bool gGridStepLoaded = false;
 TRect Normalized(TPoint a, TPoint b)
 {
     return TRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-}
-
-TRect Unite(const TRect& a, const TRect& b)
-{
-    if (a.Right <= a.Left || a.Bottom <= a.Top)
-        return b;
-    if (b.Right <= b.Left || b.Bottom <= b.Top)
-        return a;
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
 }
 
 TRect Grown(const TRect& r, int by)

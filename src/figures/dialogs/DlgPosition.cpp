@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/Rounding.h"
+#include "platform/dialogs/OkCancelButtons.h"
 
 namespace {
 // The ratio used when the height is 0.
@@ -55,19 +56,11 @@ TDlgPosition::TDlgPosition(QWidget* parent) : QDialog(parent)
     gbWinkel = AddGroup(this, layout, "gbWinkel", QStringLiteral("Winkel"), form);
     edWinkel = AddEdit(gbWinkel, form, "edWinkel", QStringLiteral("Winkel:"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    const TOkCancelButtons buttons = MakeOkCancelButtons(this, QStringLiteral("btnOK"), QStringLiteral("btnCancel"));
+    btnOK = buttons.Ok;
+    btnCancel = buttons.Cancel;
+    layout->addLayout(buttons.Row);
 
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(edWidth, &QLineEdit::editingFinished, this, &TDlgPosition::WidthLeft);
     connect(edHeight, &QLineEdit::editingFinished, this, &TDlgPosition::HeightLeft);
     SetMode(FMode);

@@ -11,6 +11,7 @@
 #include "locale/Localizer.h"
 #include "platform/PrinterDevice.h"
 #include "platform/UiServices.h"
+#include "platform/dialogs/OkCancelButtons.h"
 #include "printing/PrinterOptions.h"
 #include "printing/dialogs/PrinterGroup.h"
 
@@ -56,23 +57,14 @@ TCILDruckDlg::TCILDruckDlg(QWidget* parent) : QDialog(parent)
     ls->addWidget(FNormal);
     ls->addWidget(FSeiteAlsBitmap);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const TOkCancelButtons buttons =
+        MakeOkCancelButtons(this, QStringLiteral("cmdOK"), QStringLiteral("cmdAbbrechen"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FPrinter);
     layout->addWidget(bereich);
     layout->addWidget(anzahl);
     layout->addWidget(stil);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row);
     ReadStyle();
 }
 

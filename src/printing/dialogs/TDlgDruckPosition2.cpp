@@ -14,6 +14,7 @@
 #include "locale/Localizer.h"
 #include "platform/Canvas.h"
 #include "platform/PrinterDevice.h"
+#include "platform/dialogs/OkCancelButtons.h"
 #include "printing/TPrinterSupport.h"
 
 namespace {
@@ -115,22 +116,9 @@ TDlgDruckPosition2::TDlgDruckPosition2(const TEtikett* sheet, QWidget* parent) :
     top->addWidget(FBogen);
     top->addLayout(side);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("BtnOK"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("BtnAbbrechen"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeOkCancelButtons(this, QStringLiteral("BtnOK"), QStringLiteral("BtnAbbrechen")).Row);
 
     UpdateTexts();
 }

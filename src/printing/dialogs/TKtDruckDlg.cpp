@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/PrinterDevice.h"
+#include "platform/dialogs/OkCancelButtons.h"
 #include "printing/dialogs/PrinterGroup.h"
 
 TKtDruckDlg::TKtDruckDlg(QWidget* parent) : QDialog(parent)
@@ -69,22 +70,13 @@ TKtDruckDlg::TKtDruckDlg(QWidget* parent) : QDialog(parent)
     auto* la = new QHBoxLayout(anzahl);
     la->addWidget(FAnzahl);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("cmdAbbrechen"));
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const TOkCancelButtons buttons =
+        MakeOkCancelButtons(this, QStringLiteral("cmdOK"), QStringLiteral("cmdAbbrechen"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FPrinter);
     layout->addWidget(bereich);
     layout->addWidget(anzahl);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row);
 }
 
 TKtDruckDlg::~TKtDruckDlg() = default;

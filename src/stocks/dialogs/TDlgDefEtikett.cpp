@@ -16,6 +16,7 @@
 #include "locale/Localizer.h"
 #include "platform/Rounding.h"
 #include "platform/UiServices.h"
+#include "platform/dialogs/OkCancelButtons.h"
 #include "stocks/StockCatalogue.h"
 
 namespace {
@@ -114,22 +115,16 @@ TDlgDefEtikett::TDlgDefEtikett(QWidget* parent) : QDialog(parent)
     top->addWidget(new TDefSchematic(this), 0, Qt::AlignTop);
     layout->addLayout(top);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    BtnOK->setDefault(true);
-    BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BtnAbbrechen->setObjectName(QStringLiteral("BtnAbbrechen"));
-    buttons->addWidget(BtnOK);
-    buttons->addWidget(BtnAbbrechen);
-    layout->addLayout(buttons);
+    const TOkCancelButtons buttons =
+        MakeOkCancelButtons(this, QStringLiteral("BtnOK"), QStringLiteral("BtnAbbrechen"), false);
+    BtnOK = buttons.Ok;
+    BtnAbbrechen = buttons.Cancel;
+    layout->addLayout(buttons.Row);
 
     connect(BtnOK, &QPushButton::clicked, this, [this] {
         if (CheckValues())
             accept();
     });
-    connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TDlgDefEtikett::SetSheet(const TEtikett& sheet)
