@@ -17,7 +17,9 @@
 #include "printing/dialogs/PrinterProperties.h"
 
 TPrinterGroup::TPrinterGroup(bool sorted, bool withInfo, const QString& propertiesCaption, QWidget* parent)
-    : QGroupBox(QStringLiteral("Drucker"), parent)
+    : QGroupBox(QStringLiteral("Drucker"), parent),
+      FSavedPrinter(PrinterSupport().PrinterName()),
+      FSaved(PrinterSupport().SaveDeviceSettings())
 {
     FPrinters = new QComboBox(this);
     FPrinters->setObjectName(QStringLiteral("cbDrucker"));
@@ -106,4 +108,11 @@ void TPrinterGroup::Properties()
 void TPrinterGroup::StoreOptions()
 {
     SaveScanlineOption(FScanlines->isChecked());
+}
+
+void TPrinterGroup::RestorePrinter()
+{
+    if (PrinterSupport().PrinterName() != FSavedPrinter)
+        PrinterSupport().SelectPrinter(FSavedPrinter);
+    PrinterSupport().RestoreDeviceSettings(FSaved);
 }

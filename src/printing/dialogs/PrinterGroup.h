@@ -5,6 +5,8 @@
 
 #include <QGroupBox>
 
+#include "printing/TPrinterSupport.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,6 +22,9 @@ public:
     QCheckBox* Scanlines() const { return FScanlines; }
     // Stores the option check box for the current printer.
     void StoreOptions();
+    // Makes the printer current again that was current when the group was made, with the
+    // device settings it had then (a cancelled dialog undoes its properties dialog).
+    void RestorePrinter();
 
 signals:
     void PrinterChanged();
@@ -29,6 +34,8 @@ private:
     void Refresh();
     void Properties();
 
+    QString FSavedPrinter;
+    TDeviceSettings FSaved;
     QComboBox* FPrinters = nullptr;
     QCheckBox* FScanlines = nullptr;
     QLabel* FTyp = nullptr;

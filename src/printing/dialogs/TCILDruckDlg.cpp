@@ -13,14 +13,13 @@
 #include "platform/UiServices.h"
 #include "platform/dialogs/OkCancelButtons.h"
 #include "printing/PrinterOptions.h"
+#include "printing/TPrinterSupport.h"
 #include "printing/dialogs/PrinterGroup.h"
 
 TCILDruckDlg::TCILDruckDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CILDruckDlg"));
     setWindowTitle(QStringLiteral("Drucken"));
-    FSavedPrinter = PrinterSupport().PrinterName();
-    FSaved = PrinterSupport().SaveDeviceSettings();
     FPrinter = new TPrinterGroup(false, true, QStringLiteral("&Eigenschaften"), this);
     connect(FPrinter, &TPrinterGroup::PrinterChanged, this, &TCILDruckDlg::ReadStyle);
 
@@ -113,8 +112,6 @@ void TCILDruckDlg::accept()
 
 void TCILDruckDlg::reject()
 {
-    if (PrinterSupport().PrinterName() != FSavedPrinter)
-        PrinterSupport().SelectPrinter(FSavedPrinter);
-    PrinterSupport().RestoreDeviceSettings(FSaved);
+    FPrinter->RestorePrinter();
     QDialog::reject();
 }

@@ -5,7 +5,6 @@
 #include <QDialog>
 
 #include "printing/PrintJob.h"
-#include "printing/TPrinterSupport.h"
 
 class QRadioButton;
 class QSpinBox;
@@ -30,8 +29,6 @@ private:
     // Reads the printer's style, asking when it was never asked for this printer.
     void ReadStyle();
 
-    TDeviceSettings FSaved;
-    QString FSavedPrinter;
     TPrinterGroup* FPrinter = nullptr;
     QRadioButton* FAlle = nullptr;
     QRadioButton* FMarkierung = nullptr;

@@ -18,8 +18,6 @@ TKtDruckDlg::TKtDruckDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("KtDruckDlg"));
     setWindowTitle(QStringLiteral("Drucken"));
-    FSavedPrinter = PrinterSupport().PrinterName();
-    FSaved = PrinterSupport().SaveDeviceSettings();
     FPrinter = new TPrinterGroup(false, true, QStringLiteral("&Eigenschaften"), this);
 
     auto* bereich = new QGroupBox(QStringLiteral("Druckbereich"), this);
@@ -147,8 +145,6 @@ void TKtDruckDlg::accept()
 void TKtDruckDlg::reject()
 {
     // Changes made in the properties dialog are undone, on the printer they were made for.
-    if (PrinterSupport().PrinterName() != FSavedPrinter)
-        PrinterSupport().SelectPrinter(FSavedPrinter);
-    PrinterSupport().RestoreDeviceSettings(FSaved);
+    FPrinter->RestorePrinter();
     QDialog::reject();
 }

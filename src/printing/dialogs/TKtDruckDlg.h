@@ -5,7 +5,6 @@
 #include <QDialog>
 
 #include "printing/PrintJob.h"
-#include "printing/TPrinterSupport.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -36,8 +35,6 @@ protected:
 private:
     void EditLeft(QLineEdit* edit, QLineEdit* other);
 
-    TDeviceSettings FSaved;
-    QString FSavedPrinter;
     TPrinterGroup* FPrinter = nullptr;
     QRadioButton* FAlle = nullptr;
     QRadioButton* FMarkierung = nullptr;
