@@ -12,6 +12,7 @@
 
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
+#include "editor/TRectTracker.h"
 #include "editor/windows/TChild.h"
 #include "editor/windows/TMMWindow.h"
 #include "editor/windows/TRuler.h"
@@ -93,6 +94,14 @@ protected:
         TFigure* raw = f.get();
         Design().AddFigure(std::move(f), false);
         return raw;
+    }
+
+    // Selects the figure with its handles shown; its rectangle tracker, none for other kinds.
+    TRectTracker* SelectWithHandles(TFigure* figure)
+    {
+        Design().SelectFigure(Design().IndexOf(figure));
+        Design().ShowTrackers(1);
+        return dynamic_cast<TRectTracker*>(figure->Tracker());
     }
 
     std::unique_ptr<TChild> Child;

@@ -94,9 +94,7 @@ TEST_F(EditorWindowTest, CornerHandleDragResizesKeepingTheOppositeCorner)
 {
     // 20 x 10 mm, bottom-right corner dragged 10 mm right and 2 mm down.
     TFigure* f = AddRect(10, 10, 20, 10);
-    Design().SelectFigure(0);
-    Design().ShowTrackers(1);
-    auto* tracker = dynamic_cast<TRectTracker*>(f->Tracker());
+    auto* tracker = SelectWithHandles(f);
     ASSERT_NE(tracker, nullptr);
     const TPoint h = tracker->HandlePoint(2);
     const QPoint from(h.X, h.Y);
@@ -124,9 +122,7 @@ TEST_F(EditorWindowTest, CornerHandleDragResizesKeepingTheOppositeCorner)
 TEST_F(EditorWindowTest, RotationHandleTurnsInCoarseStepsNearTheCentre)
 {
     TFigure* f = AddRect(10, 10, 20, 10);
-    Design().SelectFigure(0);
-    Design().ShowTrackers(1);
-    auto* tracker = dynamic_cast<TRectTracker*>(f->Tracker());
+    auto* tracker = SelectWithHandles(f);
     ASSERT_NE(tracker, nullptr);
     const TPoint h = tracker->HandlePoint(8);
     const QPoint centre = Px(20, 15);
@@ -216,9 +212,7 @@ TEST_F(EditorWindowTest, RightClickSelectsAndOpensTheMenu)
 TEST_F(EditorWindowTest, ShiftPressedDuringAHandleDragTakesEffectAtOnce)
 {
     TFigure* f = AddRect(10, 10, 20, 10);
-    Design().SelectFigure(0);
-    Design().ShowTrackers(1);
-    auto* tracker = dynamic_cast<TRectTracker*>(f->Tracker());
+    auto* tracker = SelectWithHandles(f);
     ASSERT_NE(tracker, nullptr);
     const TPoint h = tracker->HandlePoint(2);
     const QPoint from(h.X, h.Y);
@@ -241,9 +235,7 @@ TEST_F(EditorWindowTest, ShiftPressedDuringAHandleDragTakesEffectAtOnce)
 TEST_F(EditorWindowTest, EscapeCancelsAHandleDrag)
 {
     TFigure* f = AddRect(10, 10, 20, 10);
-    Design().SelectFigure(0);
-    Design().ShowTrackers(1);
-    auto* tracker = dynamic_cast<TRectTracker*>(f->Tracker());
+    auto* tracker = SelectWithHandles(f);
     ASSERT_NE(tracker, nullptr);
     const int undoSteps = Design().UndoList().Count();
     const TPoint h = tracker->HandlePoint(5);
@@ -261,9 +253,7 @@ TEST_F(EditorWindowTest, EscapeCancelsAHandleDrag)
 TEST_F(EditorWindowTest, HoverCursorFollowsHandlesFiguresAndTools)
 {
     TFigure* f = AddRect(10, 10, 20, 10);
-    Design().SelectFigure(0);
-    Design().ShowTrackers(1);
-    auto* tracker = dynamic_cast<TRectTracker*>(f->Tracker());
+    auto* tracker = SelectWithHandles(f);
     ASSERT_NE(tracker, nullptr);
     const TPoint h = tracker->HandlePoint(8);
     Move(QPoint(h.X, h.Y), {}, Qt::NoButton);
