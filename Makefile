@@ -71,8 +71,9 @@ fuzz: setup-fuzz $(FUZZ_DIR)/build.ninja
 		QT_QPA_PLATFORM=offscreen $$t -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus/$$name $$seeds 2>&1 | tail -n 3 || exit 1; \
 	done
 
+# Programs, manual, application entry and the file type of *.lab under /usr/local.
 install: build
-	cmake --install $(RELEASE_DIR)
+	$(SUDO) cmake --install $(RELEASE_DIR)
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 #include "locale/Localizer.h"
 
 #include "locale/DefaultTexts.h"
+#include "locale/ExportExclusions.h"
 
 #include <QFile>
 #include <QLocale>
@@ -139,6 +140,13 @@ int TLocalizer::AddLanguageListener(std::function<void()> listener)
 void TLocalizer::RemoveLanguageListener(int id)
 {
     FListeners.erase(id);
+}
+
+void TLocalizer::SetResWrite(bool value)
+{
+    FResWrite = value;
+    if (value && FExcluded.isEmpty())
+        RegisterExportExclusions(*this);
 }
 
 void TLocalizer::ExcludeProperty(const QString& form, const QString& component, const QString& property)

@@ -28,6 +28,11 @@ public:
     // Like GetSectionText, but false when neither the language nor the defaults have it.
     bool FindSectionText(const QString& section, const QString& name, QString& text) const;
     void SetDefaultText(const QString& section, const QString& name, const QString& text);
+    // The sections and names of the registered defaults, in registration order.
+    QStringList DefaultSections() const { return FDefaults.Sections(); }
+    QStringList DefaultNames(const QString& section) const { return FDefaults.Names(section); }
+    // The names of a section of the current language data (or of the collected export).
+    QStringList LanguageNames(const QString& section) const { return FLanguageData.Names(section); }
 
     // Languages. Index 0 (German) is always available; others when their resource exists.
     static constexpr unsigned kAllLanguages = (1U << 22) - 1;
@@ -48,7 +53,8 @@ public:
 
     // Template export ("/RESWRITE").
     bool ResWrite() const { return FResWrite; }
-    void SetResWrite(bool value) { FResWrite = value; }
+    // Switching the export on registers the built-in list of texts never exported.
+    void SetResWrite(bool value);
     void ExcludeProperty(const QString& form, const QString& component, const QString& property);
     bool IsExcluded(const QString& form, const QString& component, const QString& property) const;
     // Stores a window text found while exporting (CR and LF escaped).

@@ -8,14 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/QtColor.h"
 #include "platform/Rounding.h"
 
 namespace {
-
-QColor ToQColor(TColor c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 // Dash patterns of styled one-pixel pens, in pixels.
 QList<qreal> ThinDashPattern(TPenStyle style)

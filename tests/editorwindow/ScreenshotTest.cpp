@@ -8,6 +8,7 @@
 #include "EditorWindowTestSupport.h"
 #include "figures/Ellipse.h"
 #include "figures/Linie.h"
+#include "support/SampleFigures.h"
 
 TEST_F(EditorWindowTest, SampleScreenshot)
 {
@@ -27,22 +28,10 @@ TEST_F(EditorWindowTest, SampleScreenshot)
     Child->ZoomWholeLabel();
     Child->SetShowGrid(true);
 
-    auto add = [&](std::unique_ptr<TFigure> f, double cx, double cy, double w, double h, TColor pen, TColor fill,
-                   double angle = 0) {
-        f->SetCenterX(cx);
-        f->SetCenterY(cy);
-        f->SetWidth(w);
-        f->SetHeight(h);
-        f->SetAngle(angle);
-        f->SetPenColor(pen);
-        f->SetPenWidth(0.5f);
-        f->SetFillColor(fill);
-        Design().AddFigure(std::move(f), false);
-    };
-    add(MakeFigure<TRechteck>(&Child->Document()), 30, 28, 40, 30, RGB(0, 0, 128), RGB(200, 220, 255));
-    add(MakeFigure<TEllipse>(&Child->Document()), 72, 26, 30, 30, RGB(160, 0, 0), RGB(255, 220, 160));
-    add(MakeFigure<TRechteck>(&Child->Document()), 70, 44, 30, 8, RGB(0, 96, 0), RGB(200, 255, 200), 15);
-    add(MakeFigure<TLinie>(&Child->Document()), 49.5, 50, 80, 0, RGB(64, 64, 64), clNone);
+    PlaceFigure(Design(), MakeFigure<TRechteck>(&Child->Document()), 30, 28, 40, 30, RGB(0, 0, 128), RGB(200, 220, 255));
+    PlaceFigure(Design(), MakeFigure<TEllipse>(&Child->Document()), 72, 26, 30, 30, RGB(160, 0, 0), RGB(255, 220, 160));
+    PlaceFigure(Design(), MakeFigure<TRechteck>(&Child->Document()), 70, 44, 30, 8, RGB(0, 96, 0), RGB(200, 255, 200), 15);
+    PlaceFigure(Design(), MakeFigure<TLinie>(&Child->Document()), 49.5, 50, 80, 0, RGB(64, 64, 64), clNone);
     Child->AddDesign();
     Child->SelectDesign(0);
     Design().SelectFigure(2);

@@ -20,25 +20,9 @@
 #include "printing/dialogs/TDlgDruckPosition2.h"
 #include "printing/dialogs/TDlgSelPrinter.h"
 #include "support/FakeUiServices.h"
+#include "support/ModalDialogs.h"
 
 namespace {
-
-// Acts on the next modal dialog other than `owner` as soon as it is up, e.g. the print dialog
-// a button opens.
-void WhenModalShows(QWidget* owner, std::function<void(QDialog*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, owner, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || dialog == owner || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
 
 template <typename T>
 T* Child(QWidget& parent, const char* name)

@@ -11,7 +11,9 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Headless unless a test run asks for a real display (screenshots under Xvfb).
+    const QByteArray platform = qgetenv("VORNIX_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     QTemporaryDir home(QDir::tempPath() + "/vornix-test-XXXXXX");
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
         const QString dir = home.path() + "/" + QString::fromLatin1(var).toLower();

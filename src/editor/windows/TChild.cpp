@@ -2,7 +2,10 @@
 
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -20,6 +23,7 @@
 #include "document/LabelClipboard.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
+#include "document/dialogs/DlgAusrichten.h"
 #include "editor/TrackerCursors.h"
 #include "editor/windows/TMMWindow.h"
 #include "editor/windows/TRuler.h"
@@ -34,6 +38,8 @@
 #include "platform/Errors.h"
 #include "platform/Rounding.h"
 #include "platform/UiServices.h"
+#include "platform/dialogs/OkCancelButtons.h"
+#include "platform/dialogs/QtUiServices.h"
 #include "printing/TPrinterSupport.h"
 #include "settings/KtRegIniFile.h"
 #include "stocks/dialogs/TDlgSelEtikett.h"
@@ -906,6 +912,66 @@ void TChild::Group() { Design().Group(); }
 void TChild::Ungroup() { Design().Ungroup(); }
 void TChild::Align(unsigned flags) { Design().Align(flags); }
 
+void TChild::AlignDialog()
+{
+    const int selected = Design().SelectedCount();
+    if (selected == 0)
+        return;
+    unsigned flags = 0;
+    if (TDlgAusrichten::Execute(selected, flags, this))
+        Align(flags);
+}
+
+void TChild::EditFigure()
+{
+    TEinzelEtikett& design = Design();
+    if (design.SelectedCount() != 1 || design.Selected(0)->Kind() != fkBarcode)
+        return;
+    auto* barcode = static_cast<TBarcode*>(design.Selected(0));
+    design.ShowTrackers(0);
+    design.RecordProperties(Localizer().GetText(QStringLiteral("IDS_UNDOPROPERTIES")));
+    if (barcode->Edit())
+        Changed();
+    else
+        design.DropLastUndo();
+    design.ShowTrackers(1);
+    RefreshToolbar();
+}
+
+void TChild::EditFont()
+{
+    TEinzelEtikett& design = Design();
+    if (!design.HasFont())
+        return;
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, QFont(QStringLiteral("Arial"), 10), this);
+    if (!ok)
+        return;
+    const unsigned style = (font.bold() ? 1U : 0U) | (font.italic() ? 2U : 0U) | (font.underline() ? 4U : 0U);
+    design.ApplyFontName(font.family());
+    design.ApplyFontSize(std::max(1, font.pointSize()));
+    design.ApplyFontStyle(style, 0);
+}
+
+void TChild::EditTextAlignment()
+{
+    TEinzelEtikett& design = Design();
+    if (!design.HasTextAlignment())
+        return;
+    QDialog dialog(this);
+    dialog.setWindowTitle(Localizer().GetText(QStringLiteral("IDS_TEXTALIGNMENT")));
+    auto* form = new QFormLayout(&dialog);
+    auto* horizontal = new QComboBox(&dialog);
+    horizontal->addItems(Localizer().GetText(QStringLiteral("IDS_TEXTALIGNH")).split(QLatin1Char('|')));
+    auto* vertical = new QComboBox(&dialog);
+    vertical->addItems(Localizer().GetText(QStringLiteral("IDS_TEXTALIGNV")).split(QLatin1Char('|')));
+    form->addRow(Localizer().GetText(QStringLiteral("IDS_TEXTALIGNHCAPTION")), horizontal);
+    form->addRow(Localizer().GetText(QStringLiteral("IDS_TEXTALIGNVCAPTION")), vertical);
+    form->addRow(MakeOkCancelButtons(&dialog, QStringLiteral("btnOK"), QStringLiteral("btnCancel")).Row);
+    if (dialog.exec() == QDialog::Accepted)
+        design.ApplyTextAlignment(std::uint8_t(horizontal->currentIndex()), std::uint8_t(vertical->currentIndex()));
+}
+
 void TChild::EditProperties()
 {
     TEinzelEtikett& design = Design();
@@ -1053,6 +1119,14 @@ bool TChild::ApplySheet(const TEtikett& sheet)
     return true;
 }
 
+void TChild::SheetLoaded()
+{
+    UpdateTemplateSize();
+    DesignsChanged();
+    if (FShowBorders)
+        UpdatePrinterBorders();
+}
+
 // View options
 
 void TChild::SetShowGrid(bool on)
@@ -1152,8 +1226,7 @@ bool TChild::CloseQuery()
     if (FAskSave) {
         answer = FAskSave(text);
     } else {
-        answer = QMessageBox::question(this, windowTitle(), text,
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        answer = AskYesNoCancel(this, text);
     }
     if (answer == QMessageBox::No) {
         FDocument->SetModified(false);

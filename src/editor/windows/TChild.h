@@ -15,6 +15,7 @@
 #include "document/DocumentHost.h"
 #include "document/TEtikett.h"
 #include "editor/windows/ToolCodes.h"
+#include "locale/dialogs/FormLocalizer.h"
 #include "platform/Types.h"
 
 class QLabel;
@@ -30,7 +31,7 @@ class TRuler;
 class TScaleCanvas;
 struct TPrinterBorders;
 
-class TChild : public QWidget, public TDocumentHost {
+class TChild : public QWidget, public TDocumentHost, public TLocalizerForm {
     Q_OBJECT
 public:
     explicit TChild(QWidget* parent = nullptr);
@@ -113,6 +114,11 @@ public:
 
     // Replaces the sheet when it has room for every design (true), else warns.
     bool ApplySheet(const TEtikett& sheet);
+    // Shows the sheet and the designs of a document just read into the window.
+    void SheetLoaded();
+    // The document was read from or saved to its file name; a new one has only a name.
+    bool HasFile() const { return FHasFile; }
+    void SetHasFile(bool value) { FHasFile = value; }
     // Asks to save a modified document; false keeps the window open.
     bool CloseQuery();
 
@@ -151,7 +157,15 @@ public slots:
     void Group();
     void Ungroup();
     void Align(unsigned flags);
+    // "Elemente ausrichten...".
+    void AlignDialog();
+    // "Größe und Position..." of the one selected figure.
     void EditProperties();
+    // The one selected figure's own dialog ("Eigenschaften...", "Text...").
+    void EditFigure();
+    // Font and text alignment of the selection through their dialogs.
+    void EditFont();
+    void EditTextAlignment();
     // Designs.
     void AddDesign();
     void RemoveDesign();
@@ -237,4 +251,5 @@ private:
     bool FUpdatingTabs = false;
     static constexpr int kNoCursor = -1000;
     int FCursorNumber = kNoCursor;
+    bool FHasFile = false;
 };

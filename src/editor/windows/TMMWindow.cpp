@@ -321,6 +321,11 @@ void TMMWindow::InvalidateRect(const TRect& rect)
         viewport()->update(r);
 }
 
+void TMMWindow::Invalidate()
+{
+    viewport()->update();
+}
+
 TRect TMMWindow::UpdateRect() const
 {
     if (FPainting)

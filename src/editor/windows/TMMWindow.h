@@ -101,6 +101,8 @@ public:
     // TFigureWindow
     TScaleCanvas& ScreenCanvas() override { return *FCanvas; }
     void InvalidateRect(const TRect& rect) override;
+    // Repaints the whole client area.
+    void Invalidate();
     TRect UpdateRect() const override;
     void BeginTrackFeedback(TCustomTracker& tracker) override;
     void EndTrackFeedback(TCustomTracker& tracker) override;

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "locale/Localizer.h"
 
@@ -56,6 +57,11 @@ private:
             // Owned windows are localized on their own, with their own class section.
             if (widget && widget->isWindow() && !qobject_cast<QMenu*>(widget))
                 continue;
+            // So are forms placed inside another window (document windows in the main window).
+            if (widget && dynamic_cast<TLocalizerForm*>(widget)) {
+                LocalizeWindow(widget);
+                continue;
+            }
             if (!child->objectName().isEmpty())
                 Visit(child, child->objectName());
             Walk(child);
@@ -134,6 +140,9 @@ private:
         auto* widget = qobject_cast<QWidget*>(object);
         if (!widget)
             return;
+        // A tool button of an action shows the action's texts.
+        if (auto* tool = qobject_cast<QToolButton*>(widget); tool && tool->defaultAction())
+            return;
         if (auto* menu = qobject_cast<QMenu*>(widget)) {
             Text(object, component, "Caption", [&] { return menu->title(); }, [&](const QString& t) { menu->setTitle(t); });
             return;
@@ -211,16 +220,6 @@ bool IsLocalizableWindow(QWidget* widget)
     return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog) && !qobject_cast<QMenu*>(widget);
 }
 
-void LocalizeWithHooks(QWidget* widget)
-{
-    auto* form = dynamic_cast<TLocalizerForm*>(widget);
-    if (form)
-        form->BeforeLocalize();
-    LocalizeForm(widget);
-    if (form)
-        form->AfterLocalize();
-}
-
 class TLocalizeFilter : public QObject {
 public:
     using QObject::QObject;
@@ -230,7 +229,7 @@ public:
             auto* widget = static_cast<QWidget*>(watched);
             if (IsLocalizableWindow(widget) && !widget->property(kLocalizedFlag).toBool()) {
                 widget->setProperty(kLocalizedFlag, true);
-                LocalizeWithHooks(widget);
+                LocalizeWindow(widget);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -245,12 +244,28 @@ void LocalizeForm(QWidget* form)
     TFormWalker(form).Run();
 }
 
+void LocalizeWindow(QWidget* window)
+{
+    auto* form = dynamic_cast<TLocalizerForm*>(window);
+    if (form)
+        form->BeforeLocalize();
+    LocalizeForm(window);
+    if (form)
+        form->AfterLocalize();
+}
+
 void InstallFormLocalizer(QApplication& app)
 {
-    app.installEventFilter(new TLocalizeFilter(&app));
+    // Installed twice, every window would be localized twice per switch.
+    static const QString kFilterName = QStringLiteral("_vxFormLocalizer");
+    if (app.findChild<QObject*>(kFilterName, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new TLocalizeFilter(&app);
+    filter->setObjectName(kFilterName);
+    app.installEventFilter(filter);
     Localizer().AddLanguageListener([] {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (IsLocalizableWindow(widget) && widget->property(kLocalizedFlag).toBool())
-                LocalizeWithHooks(widget);
+                LocalizeWindow(widget);
     });
 }

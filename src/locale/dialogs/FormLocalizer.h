@@ -22,10 +22,13 @@ public:
     virtual void AfterLocalize() {}
 };
 
-// Applies the current language to a window and everything it owns (owned windows with
-// their own section); in export mode writes its texts into the language data instead.
+// Applies the current language to a window and everything it owns (owned windows and forms
+// placed inside it with their own section; tool buttons of actions show their action's
+// texts); in export mode writes its texts into the language data instead.
 void LocalizeForm(QWidget* form);
+// The same between the window's BeforeLocalize and AfterLocalize, as at its creation.
+void LocalizeWindow(QWidget* window);
 
 // Localizes every window the first time it is shown, and every existing window again after
-// a language switch.
+// a language switch. Installing it again changes nothing.
 void InstallFormLocalizer(QApplication& app);

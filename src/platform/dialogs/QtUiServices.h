@@ -20,3 +20,7 @@ public:
 private:
     QWidget* FParent;
 };
+
+// Yes / no / cancel over the window, the text shown as plain text: QMessageBox::Yes, No or
+// Cancel.
+int AskYesNoCancel(QWidget* parent, const QString& text);

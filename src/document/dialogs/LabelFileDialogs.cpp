@@ -1,0 +1,197 @@
+#include "document/dialogs/LabelFileDialogs.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "document/LabelPreview.h"
+#include "locale/Localizer.h"
+#include "platform/ProgramFiles.h"
+#include "platform/UiServices.h"
+
+namespace {
+const QString kExtension = QStringLiteral("lab");
+// Browsing past a huge foreign file must not read all of it just for a thumbnail.
+constexpr qint64 kMaxPreviewFileSize = qint64(256) * 1024 * 1024;
+
+QString FolderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+} // namespace
+
+TOpenLabelDialog::TOpenLabelDialog(QWidget* parent)
+    : QFileDialog(parent, Localizer().GetText(QStringLiteral("IDS_MASTERMSG1")))
+{
+    setObjectName(QStringLiteral("TOpenLabelDialog"));
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::ExistingFile);
+    setDefaultSuffix(kExtension);
+    setNameFilters({QStringLiteral("ZPT-Datei (*.lab *.cre)"), QStringLiteral("alle Dateien (*)")});
+
+    auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("pnlVorschau"));
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    chkVorschau = new QCheckBox(QStringLiteral("Vorschau"), pane);
+    chkVorschau->setObjectName(QStringLiteral("chkVorschau"));
+    chkVorschau->setChecked(true);
+    imgVorschau = new QLabel(pane);
+    imgVorschau->setObjectName(QStringLiteral("imgVorschau"));
+    imgVorschau->setFixedSize(kPreviewWidth, kPreviewHeight);
+    imgVorschau->setAlignment(Qt::AlignCenter);
+    imgVorschau->setFrameShape(QFrame::StyledPanel);
+    column->addWidget(chkVorschau);
+    column->addWidget(imgVorschau);
+    column->addStretch();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
+    else if (layout())
+        layout()->addWidget(pane);
+
+    connect(this, &QFileDialog::currentChanged, this, &TOpenLabelDialog::ShowPreview);
+    connect(chkVorschau, &QCheckBox::toggled, this, [this](bool on) {
+        imgVorschau->setVisible(on);
+        ShowPreview(FCurrentFile);
+    });
+}
+
+bool TOpenLabelDialog::PreviewEnabled() const
+{
+    return chkVorschau->isChecked();
+}
+
+void TOpenLabelDialog::SetPreviewEnabled(bool enabled)
+{
+    chkVorschau->setChecked(enabled);
+    imgVorschau->setVisible(enabled);
+}
+
+void TOpenLabelDialog::ClearPreview()
+{
+    FPreview = QImage();
+    imgVorschau->clear();
+}
+
+void TOpenLabelDialog::ShowPreview(const QString& fileName)
+{
+    FCurrentFile = fileName;
+    const QFileInfo info(fileName);
+    // Only regular files: opening a pipe or device would block or never end.
+    if (!PreviewEnabled() || fileName.isEmpty() || !info.isFile() || info.size() > kMaxPreviewFileSize) {
+        ClearPreview();
+        return;
+    }
+    QImage thumbnail;
+    const QSize box(kPreviewWidth - kPreviewBorder, kPreviewHeight - kPreviewBorder);
+    if (!DrawLabelPreviewOfFile(fileName, box, thumbnail) || thumbnail.isNull()) {
+        ClearPreview();
+        return;
+    }
+    QImage pane(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+    pane.fill(Qt::white);
+    {
+        QPainter painter(&pane);
+        painter.drawImage((kPreviewWidth - thumbnail.width()) / 2,
+                          (kPreviewHeight - thumbnail.height()) / 2, thumbnail);
+    }
+    FPreview = pane;
+    imgVorschau->setPixmap(QPixmap::fromImage(pane));
+}
+
+std::optional<QString> ChooseLabelFileToOpen(QWidget* parent, QString& folder, bool& preview)
+{
+    TOpenLabelDialog dialog(parent);
+    if (QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
+    dialog.SetPreviewEnabled(preview);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString file = dialog.selectedFiles().constFirst();
+    folder = FolderOf(file);
+    preview = dialog.PreviewEnabled();
+    return file;
+}
+
+QString SaveDialogFolder(const QString& currentPath, const QString& fallbackFolder)
+{
+    if (currentPath.isEmpty())
+        return fallbackFolder;
+    const QString folder = FolderOf(currentPath);
+    if (!QFileInfo(folder).isDir() || IsOnOpticalDrive(folder))
+        return fallbackFolder;
+    return folder;
+}
+
+QStringList NameFiltersFromPipeList(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts[i].trimmed();
+        // Qt reads the patterns from the last parentheses, so the "(*.lab)" shown in the
+        // text is replaced by the real patterns.
+        const qsizetype open = text.lastIndexOf(u'(');
+        if (open > 0 && text.endsWith(u')'))
+            text = text.left(open).trimmed();
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
+            const QString pattern = p.trimmed();
+            if (pattern.isEmpty())
+                continue;
+            patterns << (pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern);
+        }
+        if (patterns.isEmpty())
+            continue;
+        filters << text + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return filters;
+}
+
+std::optional<QString> ChooseLabelFileToSave(QWidget* parent, const QString& currentPath,
+                                             const QString& fallbackFolder)
+{
+    QFileDialog dialog(parent, Localizer().GetText(QStringLiteral("IDS_CHILDSAVE1")));
+    dialog.setObjectName(QStringLiteral("TSaveLabelDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(kExtension);
+    // The language texts name the extension in indexed form ("%0:s").
+    QString filter = Localizer().GetText(QStringLiteral("IDS_FILEFILTER"));
+    filter.replace(QStringLiteral("%0:s"), kExtension);
+    filter.replace(QStringLiteral("%s"), kExtension);
+    const QStringList filters = NameFiltersFromPipeList(filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    const QString folder = SaveDialogFolder(currentPath, fallbackFolder);
+    if (QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
+    if (!currentPath.isEmpty())
+        dialog.selectFile(QFileInfo(currentPath).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+void OpenManual(const QString& languageCode, const std::function<bool(const QUrl&)>& open)
+{
+    const QString file = ManualFile(languageCode);
+    if (file.isEmpty()) {
+        UiServices().ShowError(Localizer().GetText(QStringLiteral("IDS_NOPDFFILE")));
+        return;
+    }
+    if (!open || !open(QUrl::fromLocalFile(file)))
+        UiServices().ShowError(Localizer().GetText(QStringLiteral("IDS_NOACROBAT")));
+}
+
+void OpenManual(QWidget* parent)
+{
+    Q_UNUSED(parent);
+    OpenManual(Localizer().LanguageCode(), [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+}

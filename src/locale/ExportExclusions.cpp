@@ -1,0 +1,77 @@
+#include "locale/ExportExclusions.h"
+
+#include "locale/Localizer.h"
+
+namespace {
+struct TExclusion {
+    const char* Form;
+    const char* Component;
+    const char* Property; // "*" for every property of the component
+};
+
+constexpr TExclusion kExclusions[] = {
+    // Lists filled from data: stocks, templates, fields, designs, printers.
+    {"TDlgSelEtikett", "lbEtikett", "Items"},
+    {"TDlgVorlagenVerwalten", "lbStyles", "Items"},
+    {"TDlgVideoFelder", "lbFelder", "Items"},
+    {"TDlgFill", "lbVorlagen", "Items"},
+    {"TDlgDruckauswahl", "lbEtikett", "Items"},
+    {"TDlgDruckauswahl", "cbDrucker", "Items"},
+    {"TKtDruckDlg", "cbDrucker", "Items"},
+    {"TCILDruckDlg", "cbDrucker", "Items"},
+    {"TDlgSelPrinter", "lbDrucker", "Items"},
+    // Printer details and values shown in labels; texts that code sets from message keys.
+    {"TDlgDruckauswahl", "DlgDruckauswahl", "Caption"},
+    {"TDlgDruckauswahl", "lblDruckpositionHorz", "Caption"},
+    {"TDlgDruckauswahl", "lblDruckpositionVert", "Caption"},
+    {"TKtDruckDlg", "lblTyp", "Caption"},
+    {"TKtDruckDlg", "lblOrt", "Caption"},
+    {"TKtDruckDlg", "lblKommentar", "Caption"},
+    {"TCILDruckDlg", "lblTyp", "Caption"},
+    {"TCILDruckDlg", "lblOrt", "Caption"},
+    {"TCILDruckDlg", "lblKommentar", "Caption"},
+    {"TDlgDruckPosition2", "labHori", "Caption"},
+    {"TDlgDruckPosition2", "labVert", "Caption"},
+    {"TBarcodeDlg", "lblText", "Caption"},
+    {"TBarcodeDlg", "lblValidEntries", "Caption"},
+    {"TBarcodeDlg", "lblPruefziffer", "Caption"},
+    {"TBarcodeDlg", "lblInvalidReason", "Caption"},
+    {"TDlgDruckAbbrechen", "lText", "Caption"},
+    {"TDlgFill", "tsFarbe", "Caption"},
+    {"TDlgFill", "tsVerlauf", "Caption"},
+    // The main window: the program's name, zoom steps, font names and sizes.
+    {"TMaster", "Master", "Caption"},
+    {"TMaster", "mnuAnsicht050", "*"},
+    {"TMaster", "mnuAnsicht075", "*"},
+    {"TMaster", "mnuAnsicht100", "*"},
+    {"TMaster", "mnuAnsicht150", "*"},
+    {"TMaster", "mnuAnsicht200", "*"},
+    {"TMaster", "mnuAnsicht400", "*"},
+    {"TMaster", "cbFontName", "Items"},
+    {"TMaster", "cbFontSize", "Items"},
+    {"TOpenLabelDialog", "TOpenLabelDialog", "Caption"},
+    {"TOpenLabelDialog", "fileTypeCombo", "Items"},
+    // The file dialog's own controls: the toolkit translates them itself.
+    {"TOpenLabelDialog", "lookInLabel", "*"},
+    {"TOpenLabelDialog", "lookInCombo", "*"},
+    {"TOpenLabelDialog", "backButton", "*"},
+    {"TOpenLabelDialog", "forwardButton", "*"},
+    {"TOpenLabelDialog", "toParentButton", "*"},
+    {"TOpenLabelDialog", "newFolderButton", "*"},
+    {"TOpenLabelDialog", "listModeButton", "*"},
+    {"TOpenLabelDialog", "detailModeButton", "*"},
+    {"TOpenLabelDialog", "fileNameLabel", "*"},
+    {"TOpenLabelDialog", "fileTypeLabel", "*"},
+    {"TOpenLabelDialog", "qt_rename_action", "*"},
+    {"TOpenLabelDialog", "qt_delete_action", "*"},
+    {"TOpenLabelDialog", "qt_show_hidden_action", "*"},
+    {"TOpenLabelDialog", "qt_new_folder_action", "*"},
+};
+} // namespace
+
+void RegisterExportExclusions(TLocalizer& localizer)
+{
+    for (const TExclusion& e : kExclusions)
+        localizer.ExcludeProperty(QString::fromLatin1(e.Form), QString::fromLatin1(e.Component),
+                                  QString::fromLatin1(e.Property));
+}

@@ -1,0 +1,85 @@
+#include "locale/dialogs/WindowCatalogue.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+
+#include "barcodes/dialogs/BarcodeDlg.h"
+#include "document/dialogs/DlgAusrichten.h"
+#include "document/dialogs/LabelFileDialogs.h"
+#include "editor/windows/TChild.h"
+#include "editor/windows/TMaster.h"
+#include "figures/dialogs/DlgFill.h"
+#include "fields/dialogs/DlgVideoFelder.h"
+#include "figures/dialogs/DlgPosition.h"
+#include "locale/dialogs/FormLocalizer.h"
+#include "printing/dialogs/TCILDruckDlg.h"
+#include "printing/dialogs/TDlgDruckAbbrechen.h"
+#include "printing/dialogs/TDlgDruckPosition2.h"
+#include "printing/dialogs/TDlgDruckauswahl.h"
+#include "printing/dialogs/TDlgSelPrinter.h"
+#include "printing/dialogs/TKtDruckDlg.h"
+#include "settings/KtRegIniFile.h"
+#include "stocks/dialogs/TDlgDefEtikett.h"
+#include "stocks/dialogs/TDlgSelEtikett.h"
+#include "stocks/dialogs/TDlgVorlagenVerwalten.h"
+
+namespace {
+template <class T, class... TArgs>
+TWindowFactory Window(const char* className, TArgs... args)
+{
+    return {QString::fromLatin1(className), [=]() -> QWidget* { return new T(args...); }};
+}
+
+// The distribute page exists only for three or more figures and when the setting asks for
+// it; a scratch store supplies the setting so that the page's texts are there too.
+QWidget* AlignmentDialogWithAllPages()
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return new TDlgAusrichten(3);
+    TKtRegIniFile store(folder.filePath(QStringLiteral("align.ini")));
+    store.WriteInteger(QStringLiteral("Ausrichten"), QStringLiteral("Verteilen"), 1);
+    return new TDlgAusrichten(3, nullptr, &store);
+}
+} // namespace
+
+std::vector<TWindowFactory> AllWindows()
+{
+    return {
+        // Main window (with its format toolbar and colour bar) and document window.
+        Window<TMaster>("TMaster"),
+        Window<TChild>("TChild"),
+
+        // Files.
+        Window<TOpenLabelDialog>("TOpenLabelDialog"),
+
+        // Label stock.
+        Window<TDlgSelEtikett>("TDlgSelEtikett"),
+        Window<TDlgDefEtikett>("TDlgDefEtikett"),
+        Window<TDlgVorlagenVerwalten>("TDlgVorlagenVerwalten"),
+
+        // Figures and fields; the fill dialog in the form with every page.
+        Window<TDlgFill>("TDlgFill", TFillDialogForm::Fill, true),
+        {QStringLiteral("TDlgAusrichten"), AlignmentDialogWithAllPages},
+        Window<TDlgPosition>("TDlgPosition"),
+        Window<TBarcodeDlg>("TBarcodeDlg"),
+        Window<TDlgVideoFelder>("TDlgVideoFelder"),
+
+        // Printing.
+        Window<TDlgDruckauswahl>("TDlgDruckauswahl"),
+        Window<TKtDruckDlg>("TKtDruckDlg"),
+        Window<TCILDruckDlg>("TCILDruckDlg"),
+        Window<TDlgDruckPosition2>("TDlgDruckPosition2", static_cast<const TEtikett*>(nullptr)),
+        Window<TDlgDruckAbbrechen>("TDlgDruckAbbrechen"),
+        Window<TDlgSelPrinter>("TDlgSelPrinter"),
+    };
+}
+
+void ExportAllWindowTexts()
+{
+    for (const TWindowFactory& entry : AllWindows()) {
+        const std::unique_ptr<QWidget> window(entry.Create());
+        LocalizeWindow(window.get());
+    }
+}

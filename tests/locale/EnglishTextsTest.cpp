@@ -1,0 +1,196 @@
+// The English language must be complete: every text code looks up by key and every text of
+// every window has an English line, with the same format specifiers as the German.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "locale/Localizer.h"
+#include "locale/MyMemIniFile.h"
+#include "locale/dialogs/FormLocalizer.h"
+#include "locale/dialogs/WindowCatalogue.h"
+#include "platform/Resources.h"
+
+namespace {
+
+TMyMemIniFile EnglishFile()
+{
+    EnsureResources();
+    QFile file(QStringLiteral(":/lang/101.ini"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    TMyMemIniFile ini;
+    ini.LoadFromBytes(file.readAll());
+    return ini;
+}
+
+// The printf conversions of a text in order ("%s", "%0:s", "%.2f"); "%%" is no conversion.
+QStringList Specifiers(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("%(%|\\d*:?-?\\d*(\\.\\d*)?[a-zA-Z])"));
+    QStringList result;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const QString found = it.next().captured(0);
+        if (found != QLatin1String("%%"))
+            result << found.toLower();
+    }
+    return result;
+}
+
+// Compares one section of collected German texts with the English file; appends problems.
+void CheckSection(const TMyMemIniFile& english, const QString& section, const QStringList& names,
+                  const std::function<QString(const QString&)>& german, QStringList& problems)
+{
+    for (const QString& name : names) {
+        const QString de = german(name);
+        if (!english.ValueExists(section, name)) {
+            problems << QStringLiteral("missing [%1] %2=%3").arg(section, name, de);
+            continue;
+        }
+        const QString en = english.ReadString(section, name);
+        if (Specifiers(en) != Specifiers(de))
+            problems << QStringLiteral("specifiers differ [%1] %2: \"%3\" / \"%4\"").arg(section, name, de, en);
+        if (en.trimmed().isEmpty() != de.trimmed().isEmpty())
+            problems << QStringLiteral("empty [%1] %2").arg(section, name);
+    }
+}
+
+// Names of a section of the English file that the German side does not have (renamed
+// controls or keys, typing errors).
+void CheckStale(const TMyMemIniFile& english, const QString& section, const QStringList& german, QStringList& problems)
+{
+    QStringList lower;
+    for (const QString& n : german)
+        lower << n.toLower();
+    for (const QString& name : english.Names(section))
+        if (!lower.contains(name.toLower()))
+            problems << QStringLiteral("unknown [%1] %2").arg(section, name);
+}
+
+// Exports the texts of one window into the (cleared) language data of the localizer.
+QStringList ExportWindow(const TWindowFactory& entry, QString& className)
+{
+    TLocalizer& loc = Localizer();
+    loc.LoadLanguageText({});
+    loc.SetResWrite(true);
+    std::unique_ptr<QWidget> window(entry.Create());
+    className = QString::fromLatin1(window->metaObject()->className());
+    LocalizeWindow(window.get());
+    loc.SetResWrite(false);
+    return loc.LanguageNames(className);
+}
+
+class EnglishTexts : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Localizer().SetResWrite(false);
+        Localizer().LoadLanguageText({});
+    }
+};
+
+TEST_F(EnglishTexts, SpecifiersAreFoundInOrder)
+{
+    EXPECT_EQ(Specifiers("Drucke Design %d auf Seite %d"), QStringList({"%d", "%d"}));
+    EXPECT_EQ(Specifiers("100%% von %0:s, %.2f mm (%x)"), QStringList({"%0:s", "%.2f", "%x"}));
+    EXPECT_TRUE(Specifiers("kein %").isEmpty());
+}
+
+TEST_F(EnglishTexts, EveryRegisteredDefaultHasEnglishWithTheSameSpecifiers)
+{
+    const TMyMemIniFile english = EnglishFile();
+    const TLocalizer defaults; // only what code registers, no language loaded
+    QStringList problems;
+    for (const QString& section : defaults.DefaultSections()) {
+        const QStringList names = defaults.DefaultNames(section);
+        CheckSection(english, section, names, [&](const QString& n) { return defaults.GetSectionText(section, n); },
+                     problems);
+        CheckStale(english, section, names, problems);
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+TEST_F(EnglishTexts, EveryTextOfEveryWindowHasEnglish)
+{
+    const TMyMemIniFile english = EnglishFile();
+    const std::vector<TWindowFactory> windows = AllWindows();
+    ASSERT_FALSE(windows.empty());
+    QStringList problems;
+    for (const TWindowFactory& entry : windows) {
+        QString className;
+        const QStringList names = ExportWindow(entry, className);
+        EXPECT_EQ(className, entry.ClassName) << "the catalogue names the class wrongly";
+        EXPECT_FALSE(names.isEmpty()) << className.toStdString() << " exports no text";
+        CheckSection(english, className, names,
+                     [&](const QString& n) { return Localizer().GetSectionText(className, n); }, problems);
+        CheckStale(english, className, names, problems);
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+TEST_F(EnglishTexts, ExportOfAllWindowsCollectsEverySection)
+{
+    Localizer().LoadLanguageText({});
+    Localizer().SetResWrite(true);
+    ExportAllWindowTexts();
+    Localizer().SetResWrite(false);
+    for (const TWindowFactory& entry : AllWindows())
+        EXPECT_FALSE(Localizer().LanguageNames(entry.ClassName).isEmpty()) << entry.ClassName.toStdString();
+}
+
+// Switching to English relabels open windows: their caption and a button take the English
+// texts, and switching back brings the German ones again.
+TEST_F(EnglishTexts, SwitchingToEnglishRelabelsOpenWindows)
+{
+    const TMyMemIniFile english = EnglishFile();
+    InstallFormLocalizer(*qApp);
+    const QStringList sample = {"TDlgSelEtikett", "TDlgVideoFelder", "TBarcodeDlg", "TDlgPosition"};
+    struct TOpen {
+        std::unique_ptr<QWidget> Window;
+        QString Section, Caption;
+        QAbstractButton* Button = nullptr;
+        QString ButtonGerman, ButtonEnglish;
+    };
+    std::vector<TOpen> open;
+    for (const TWindowFactory& entry : AllWindows()) {
+        if (!sample.contains(entry.ClassName))
+            continue;
+        TOpen o;
+        o.Window.reset(entry.Create());
+        o.Section = entry.ClassName;
+        o.Caption = o.Window->windowTitle();
+        for (auto* button : o.Window->findChildren<QAbstractButton*>()) {
+            const QString name = button->objectName() + QStringLiteral(".Caption");
+            const QString en = english.ReadString(o.Section, name);
+            if (!button->objectName().isEmpty() && !en.isEmpty() && en != button->text()) {
+                o.Button = button;
+                o.ButtonGerman = button->text();
+                o.ButtonEnglish = en;
+                break;
+            }
+        }
+        ASSERT_NE(o.Button, nullptr) << o.Section.toStdString();
+        o.Window->show();
+        open.push_back(std::move(o));
+    }
+    ASSERT_EQ(open.size(), size_t(sample.size()));
+
+    Localizer().SetLanguage(1);
+    for (const TOpen& o : open) {
+        const std::string section = o.Section.toStdString();
+        const QString caption = english.ReadString(o.Section, o.Window->objectName() + QStringLiteral(".Caption"));
+        EXPECT_EQ(o.Window->windowTitle().toStdString(), caption.toStdString()) << section;
+        EXPECT_NE(o.Window->windowTitle().toStdString(), o.Caption.toStdString()) << section;
+        EXPECT_EQ(o.Button->text().toStdString(), o.ButtonEnglish.toStdString()) << section;
+    }
+    Localizer().SetLanguage(0);
+    for (const TOpen& o : open) {
+        EXPECT_EQ(o.Window->windowTitle().toStdString(), o.Caption.toStdString()) << o.Section.toStdString();
+        EXPECT_EQ(o.Button->text().toStdString(), o.ButtonGerman.toStdString()) << o.Section.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// Writes a picture of the main window with two documents when VORNIX_SCREENSHOT names the
+// file to write; skipped otherwise. Under Xvfb (VORNIX_TEST_PLATFORM=xcb) the picture is
+// taken from the screen.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QScreen>
+
+#include "MainWindowTestSupport.h"
+#include "figures/Ellipse.h"
+#include "figures/Linie.h"
+#include "figures/Rechteck.h"
+#include "support/SampleFigures.h"
+
+TEST_F(MainWindowTest, SampleScreenshot)
+{
+    const QString file = qEnvironmentVariable("VORNIX_SCREENSHOT");
+    if (file.isEmpty())
+        GTEST_SKIP() << "set VORNIX_SCREENSHOT to the PNG file to write";
+    Master->resize(1280, 860);
+    Master->move(0, 0);
+
+    TChild* first = NewDocument();
+    PlaceFigure(first->Design(), MakeFigure<TRechteck>(&first->Document()), 20, 12, 28, 16, RGB(0, 0, 128), RGB(200, 220, 255));
+    PlaceFigure(first->Design(), MakeFigure<TEllipse>(&first->Document()), 50, 14, 18, 18, RGB(160, 0, 0), RGB(255, 220, 160));
+    PlaceFigure(first->Design(), MakeFigure<TLinie>(&first->Document()), 35, 30, 60, 0, RGB(64, 64, 64), clNone);
+    first->Document().SetModified(false);
+
+    TEtikett cards;
+    cards.SetName(QStringLiteral("Visitenkarten"));
+    cards.SetLabelWidth(85);
+    cards.SetLabelHeight(55);
+    cards.SetCornerRadius(3);
+    cards.SetColumns(2);
+    cards.SetRows(5);
+    Master->FChooseStock = [&cards](bool) {
+        TMaster::TStockChoice choice;
+        choice.Result = QDialog::Accepted;
+        choice.Sheet = cards;
+        return choice;
+    };
+    Master->NewDocument();
+    Settle();
+    TChild* second = Active();
+    PlaceFigure(second->Design(), MakeFigure<TRechteck>(&second->Document()), 42.5, 10, 85, 20, clNone, RGB(40, 70, 120));
+    PlaceFigure(second->Design(), MakeFigure<TEllipse>(&second->Document()), 15, 38, 16, 16, RGB(40, 70, 120), RGB(250, 210, 90));
+    PlaceFigure(second->Design(), MakeFigure<TRechteck>(&second->Document()), 55, 40, 40, 6, RGB(0, 96, 0), RGB(200, 255, 200), 8);
+    second->Design().SelectFigure(2);
+    second->Design().ShowTrackers(1);
+    second->Document().SetModified(false);
+
+    Action("mnuNebeneinander")->trigger();
+    for (TChild* child : Master->Children())
+        child->ZoomWholeLabel();
+    Settle();
+    QTest::qWait(200);
+
+    QPixmap picture;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        picture = Master->screen()->grabWindow(Master->winId());
+    else
+        picture = Master->grab();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(picture.save(file, "PNG"));
+}
