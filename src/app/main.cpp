@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QIcon>
 #include <QPainter>
 #include <QSplashScreen>
 #include <QThread>
@@ -16,6 +17,7 @@
 #include "locale/PlatformTexts.h"
 #include "locale/dialogs/FormLocalizer.h"
 #include "locale/dialogs/WindowCatalogue.h"
+#include "platform/Resources.h"
 #include "platform/dialogs/QtUiServices.h"
 #include "printing/TPrinterSupport.h"
 #include "settings/KtRegIniFile.h"
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName("VornixLabel");
     QApplication::setApplicationVersion(VORNIX_VERSION);
     QApplication::setDesktopFileName(QStringLiteral("vornixlabel"));
+    EnsureResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/vornixlabel.svg")));
     TDebugTrace trace;
 
     // "/RESWRITE [file]" exports every window's texts as a template for translators.

@@ -17,7 +17,7 @@ public:
     virtual void SetStatusText(const QString& text) = 0;
     // The main window's toolbar and menu states follow the selection and the history.
     virtual void RefreshToolbar() = 0;
-    // The document became modified (title mark, close query).
+    // The document became modified or was saved (title mark, close query).
     virtual void DocumentModified() = 0;
     // The surface's cursor: a cursor number of the trackers, or 0 for the default, or
     // kMoveCursor over a figure.

@@ -129,7 +129,7 @@ void TLabelDocument::SetModified(bool value)
     if (value == FModified)
         return;
     FModified = value;
-    if (value && FHost)
+    if (FHost)
         FHost->DocumentModified();
 }
 

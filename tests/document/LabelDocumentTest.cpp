@@ -137,10 +137,11 @@ TEST(LabelDocumentTest, ModifiedIsMarkedAgainAfterSaving)
     EXPECT_TRUE(doc.Modified());
     EXPECT_EQ(host.ModifiedCalls, 1);
 
-    doc.SetModified(false); // saved
+    doc.SetModified(false); // saved: the window drops its mark
+    EXPECT_EQ(host.ModifiedCalls, 2);
     design.MoveSelectionBy(1, 0);
     EXPECT_TRUE(doc.Modified());
-    EXPECT_EQ(host.ModifiedCalls, 2);
+    EXPECT_EQ(host.ModifiedCalls, 3);
 
     doc.SetModified(false);
     design.Undo();

@@ -148,6 +148,22 @@ TEST_F(EditorWindowTest, ScrollingMovesTheCanvasOrigin)
     EXPECT_NEAR(Child->HorizontalRuler().PixelsPerDecimetre(), Surface().Zoom() * Surface().PixelsPerMM() * 100, 1e-3);
 }
 
+// Handles are kept in window pixels: zooming and scrolling must move them with the figure.
+TEST_F(EditorWindowTest, HandlesFollowZoomAndScroll)
+{
+    TRectTracker* tracker = SelectWithHandles(AddRect(10, 10, 20, 10));
+    ASSERT_NE(tracker, nullptr);
+    const auto expectTopLeftOnCorner = [&] {
+        const QPoint corner = Px(10, 10);
+        EXPECT_NEAR(tracker->HandlePoint(0).X, corner.x() - 7, 1);
+        EXPECT_NEAR(tracker->HandlePoint(0).Y, corner.y() - 7, 1);
+    };
+    Surface().ZoomAt(25, 20, 2);
+    expectTopLeftOnCorner();
+    Surface().ScrollTo(Surface().ScrollX() + 40, Surface().ScrollY() + 25);
+    expectTopLeftOnCorner();
+}
+
 TEST(EditorGridStep, DamagedSettingsFallBackToOneMillimetre)
 {
     struct Case {

@@ -76,6 +76,7 @@ TEST_F(MainWindowTest, CreateDrawSaveReopenPrintAndCloseAskingToSave)
     EXPECT_EQ(child->windowTitle(), QStringLiteral("Datei1.lab[*]"));
     EXPECT_TRUE(child->parentWidget()->isMaximized());
     EXPECT_FALSE(child->HasFile());
+    EXPECT_FALSE(child->isWindowModified());
 
     // Two figures with the drawing tools; the new one is selected and can be copied.
     DrawWith("cmdRechteck", 10, 8, 40, 25);
@@ -84,6 +85,7 @@ TEST_F(MainWindowTest, CreateDrawSaveReopenPrintAndCloseAskingToSave)
     EXPECT_TRUE(Button("cmdKopieren")->isEnabled());
     EXPECT_TRUE(Button("cmdZurueck")->isEnabled());
     EXPECT_TRUE(child->Modified());
+    EXPECT_TRUE(child->isWindowModified());
 
     // "Speichern" of a new document asks for a name; the path keeps its case in the list.
     const QString path = File(QStringLiteral("Kunden Etiketten.lab"));
@@ -94,6 +96,7 @@ TEST_F(MainWindowTest, CreateDrawSaveReopenPrintAndCloseAskingToSave)
     Click("cmdSpeichern");
     EXPECT_EQ(FiguresInFile(path), 2);
     EXPECT_FALSE(child->Modified());
+    EXPECT_FALSE(child->isWindowModified());
     EXPECT_EQ(child->windowTitle(), QStringLiteral("Kunden Etiketten.lab[*]"));
     EXPECT_EQ(Master->RecentFiles().Files(), QStringList{path});
     EXPECT_FALSE(child->Design().UndoList().CanUndo()); // emptied by the save

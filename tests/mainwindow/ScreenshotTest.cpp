@@ -11,6 +11,7 @@
 #include "figures/Ellipse.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
+#include "platform/Resources.h"
 #include "support/SampleFigures.h"
 
 TEST_F(MainWindowTest, SampleScreenshot)
@@ -21,7 +22,21 @@ TEST_F(MainWindowTest, SampleScreenshot)
     Master->resize(1280, 860);
     Master->move(0, 0);
 
-    TChild* first = NewDocument();
+    EnsureResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/vornixlabel.svg")));
+    Master->FChooseStock = [](bool) {
+        TMaster::TStockChoice choice;
+        choice.Result = QDialog::Accepted;
+        for (const TStockEntry& entry : LoadAllStocks())
+            if (entry.Sheet->LabelWidth() == 70 && entry.Sheet->LabelHeight() == 37) {
+                choice.Sheet = *entry.Sheet;
+                break;
+            }
+        return choice;
+    };
+    Master->NewDocument();
+    Settle();
+    TChild* first = Active();
     PlaceFigure(first->Design(), MakeFigure<TRechteck>(&first->Document()), 20, 12, 28, 16, RGB(0, 0, 128), RGB(200, 220, 255));
     PlaceFigure(first->Design(), MakeFigure<TEllipse>(&first->Document()), 50, 14, 18, 18, RGB(160, 0, 0), RGB(255, 220, 160));
     PlaceFigure(first->Design(), MakeFigure<TLinie>(&first->Document()), 35, 30, 60, 0, RGB(64, 64, 64), clNone);

@@ -27,6 +27,7 @@
 #include "editor/TrackerCursors.h"
 #include "editor/windows/TMMWindow.h"
 #include "editor/windows/TRuler.h"
+#include "figures/CustomTracker.h"
 #include "figures/Ellipse.h"
 #include "figures/Figures.h"
 #include "figures/GeoHelpers.h"
@@ -233,7 +234,14 @@ void TChild::BuildLayout()
     connect(FMinus, &QPushButton::clicked, this, &TChild::RemoveDesign);
 
     FSurface->OnPaint = [this](TScaleCanvas& canvas, const TRect& update) { PaintSurface(canvas, update); };
-    FSurface->OnScroll = [this] { UpdateRulers(); };
+    FSurface->OnScroll = [this] {
+        UpdateRulers();
+        // Handles are kept in window pixels: they move with the view.
+        TEinzelEtikett& design = Design();
+        for (int i = 0; i < design.SelectedCount(); ++i)
+            if (TCustomTracker* tracker = design.Selected(i)->Tracker())
+                tracker->CalcHandles();
+    };
     FSurface->OnMouseDown = [this](Qt::MouseButton b, int x, int y, TShiftState s, bool dbl) {
         MouseDown(b, x, y, s, dbl);
     };
@@ -314,7 +322,7 @@ void TChild::RefreshToolbar()
 void TChild::DocumentModified()
 {
     if (windowTitle().contains(QLatin1String("[*]")))
-        setWindowModified(true);
+        setWindowModified(FDocument->Modified());
     RefreshToolbar();
 }
 
