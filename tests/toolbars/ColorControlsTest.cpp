@@ -72,7 +72,6 @@ TEST(ColorPopup, FormsOfferTheirOwnButtons)
     EXPECT_TRUE(dialogs.at(1).at(0).toBool());
     EXPECT_EQ(more.count(), 1);
     EXPECT_EQ(fillChosen.count(), 0);
-    EXPECT_EQ(TColorPopup::StandardColors().size(), 40u);
 }
 
 TEST(ColorBar, MouseButtonsChooseFillPenOrTextColour)

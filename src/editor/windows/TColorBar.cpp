@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "editor/windows/TColorPopup.h"
 #include "editor/windows/ToolbarDrawing.h"
+#include "platform/StandardColors.h"
 
 namespace {
 constexpr int kSwatch = 14;
@@ -23,14 +23,14 @@ TColorBar::TColorBar(QWidget* parent) : QWidget(parent)
 
 int TColorBar::SwatchCount() const
 {
-    return 1 + int(TColorPopup::StandardColors().size());
+    return 1 + int(StandardColors().size());
 }
 
 TColor TColorBar::SwatchColor(int index) const
 {
     if (index <= 0 || index >= SwatchCount())
         return kNoColorValue;
-    return TColorPopup::StandardColors()[size_t(index - 1)];
+    return StandardColors()[size_t(index - 1)];
 }
 
 QRect TColorBar::SwatchRect(int index) const

@@ -25,9 +25,6 @@ public:
     // Shows a colour on the face without emitting anything; 1, -1 and clNone show "no colour".
     void SetColor(TColor color);
 
-    // The palette offered by the drop-down and the colour bar, 8 columns by 5 rows.
-    static const std::vector<TColor>& StandardColors();
-
     // The parts of the drop-down (null where the form has none).
     QMenu* DropDown() const { return FMenu; }
     QAbstractButton* SwatchButton(int index) const;
