@@ -301,6 +301,11 @@ TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
 TEST_F(MainWindowTest, SwitchingToEnglishRelabelsMenusButtonsAndHints)
 {
     NewDocument();
+    // The hint of a control under the mouse shows in the status bar.
+    QWidget* bold = Master->FormatToolbar()->findChild<QWidget*>(QStringLiteral("cmdFett"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(bold, &enter);
+    EXPECT_EQ(Master->statusBar()->currentMessage(), QStringLiteral(" Fett"));
     QMenu* file = Master->Menu(QStringLiteral("mnuDatei"));
     const QString german = file->title();
     Localizer().SetLanguage(1);
@@ -309,6 +314,8 @@ TEST_F(MainWindowTest, SwitchingToEnglishRelabelsMenusButtonsAndHints)
     EXPECT_EQ(Action("mnuNeu")->text(), QStringLiteral("&New..."));
     EXPECT_FALSE(Button("cmdNeu")->toolTip().contains(QStringLiteral("Neu")));
     EXPECT_EQ(Master->Menu(QStringLiteral("mnuBearbeiten"))->title(), QStringLiteral("&Edit"));
+    QApplication::sendEvent(bold, &enter);
+    EXPECT_EQ(Master->statusBar()->currentMessage(), QStringLiteral(" Bold"));
     Localizer().SetLanguage(0);
     Settle();
     EXPECT_EQ(file->title(), german);

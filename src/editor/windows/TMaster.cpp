@@ -508,6 +508,11 @@ void TMaster::BuildToolbars()
     FColorBar = new TColorBar(colors);
     colors->addWidget(FColorBar);
     addToolBar(Qt::BottomToolBarArea, colors);
+    // The hint of the control under the mouse goes to the status bar, as actions do with
+    // theirs.
+    for (QWidget* control : FFormat->findChildren<QWidget*>())
+        control->installEventFilter(this);
+    FColorBar->installEventFilter(this);
     connect(FColorBar, &TColorBar::fillColorChosen, this, [this](TColor color) {
         ApplyToDesign([color](TChild& c) {
             c.FFillColor = color == TColor(1) ? clNone : color;
@@ -1101,6 +1106,18 @@ void TMaster::Start(const QStringList& arguments)
         OpenFile(arguments[0]);
     else
         NewDocument();
+}
+
+bool TMaster::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter) {
+        const QString hint = static_cast<QWidget*>(watched)->toolTip();
+        if (!hint.isEmpty())
+            statusBar()->showMessage(QLatin1Char(' ') + QString(hint).replace(QLatin1Char('\n'), QLatin1String(", ")));
+    } else if (event->type() == QEvent::Leave) {
+        statusBar()->clearMessage();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMaster::closeEvent(QCloseEvent* event)
