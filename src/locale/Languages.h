@@ -1,6 +1,7 @@
 #pragma once
 // The program's languages: index, code, the primary language identifier of a locale, the
-// menu item and its German caption. The language resource of index i is ":/lang/<100+i>.ini".
+// menu item, its German caption and the locale name. The language resource of index i is
+// ":/lang/<100+i>.ini".
 
 #include <QLocale>
 #include <QString>
@@ -11,6 +12,8 @@ struct TLanguageInfo {
     int LanguageId;
     const char* MenuItem;
     const char* Caption;
+    // The language as a locale name ("de"), for the toolkit's own translations.
+    const char* LocaleName;
 };
 
 constexpr int kLanguageCount = 22;

@@ -1,8 +1,11 @@
 #include "locale/PlatformTexts.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <cstring>
 
+#include "locale/Languages.h"
 #include "locale/Localizer.h"
 
 namespace {
@@ -55,8 +58,22 @@ QString TPlatformTexts::translate(const char* context, const char* sourceText, c
 void InstallPlatformTexts()
 {
     static TPlatformTexts* translator = nullptr;
+    static QTranslator* toolkit = nullptr;
     if (translator || !QCoreApplication::instance())
         return;
+    toolkit = new QTranslator(QCoreApplication::instance());
     translator = new TPlatformTexts(QCoreApplication::instance());
-    QCoreApplication::installTranslator(translator);
+    // The toolkit's own dialogs (file and colour choice, ...) in the language, where the
+    // system has its translation; the key names and box texts above take precedence.
+    const auto follow = [] {
+        QCoreApplication::removeTranslator(translator);
+        QCoreApplication::removeTranslator(toolkit);
+        const QLocale locale(QString::fromLatin1(LanguageInfo(Localizer().Language()).LocaleName));
+        if (toolkit->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(toolkit);
+        QCoreApplication::installTranslator(translator);
+    };
+    follow();
+    Localizer().AddLanguageListener(follow);
 }

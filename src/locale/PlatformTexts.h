@@ -13,5 +13,6 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-// Installs one translator for the process (idempotent).
+// Installs one translator for the process (idempotent), together with the toolkit's own
+// translation of the current language when the system has it, following every switch.
 void InstallPlatformTexts();

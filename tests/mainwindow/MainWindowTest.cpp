@@ -301,6 +301,7 @@ TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
 TEST_F(MainWindowTest, SwitchingToEnglishRelabelsMenusButtonsAndHints)
 {
     NewDocument();
+    EXPECT_EQ(QCoreApplication::translate("QColorDialog", "&Red:"), QStringLiteral("&Rot:"));
     // The hint of a control under the mouse shows in the status bar.
     QWidget* bold = Master->FormatToolbar()->findChild<QWidget*>(QStringLiteral("cmdFett"));
     QEvent enter(QEvent::Enter);
@@ -316,6 +317,8 @@ TEST_F(MainWindowTest, SwitchingToEnglishRelabelsMenusButtonsAndHints)
     EXPECT_EQ(Master->Menu(QStringLiteral("mnuBearbeiten"))->title(), QStringLiteral("&Edit"));
     QApplication::sendEvent(bold, &enter);
     EXPECT_EQ(Master->statusBar()->currentMessage(), QStringLiteral(" Bold"));
+    // The toolkit's own dialogs follow too.
+    EXPECT_EQ(QCoreApplication::translate("QColorDialog", "&Red:"), QStringLiteral("&Red:"));
     Localizer().SetLanguage(0);
     Settle();
     EXPECT_EQ(file->title(), german);

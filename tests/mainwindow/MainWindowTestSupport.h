@@ -22,6 +22,7 @@
 #include "editor/windows/TMMWindow.h"
 #include "editor/windows/TMaster.h"
 #include "figures/ScaleCanvas.h"
+#include "locale/PlatformTexts.h"
 #include "locale/dialogs/FormLocalizer.h"
 #include "platform/PrinterDevice.h"
 #include "settings/KtRegIniFile.h"
@@ -34,6 +35,7 @@ protected:
     {
         TFakeUiServices::Instance().Clear();
         InstallFormLocalizer(*qApp);
+        InstallPlatformTexts();
         Settings().DeleteSection(QStringLiteral("RecentFiles"));
         Settings().DeleteSection(QStringLiteral("MDIFrame"));
         SetCurrentPrinter(TPrinterDevice::ForPdf(File(QStringLiteral("out.pdf"))));
