@@ -140,6 +140,19 @@ constexpr TDefault kDefaults[] = {
     {"IDS_GRIDSTEPMORE", "Weitere..."},
     {"IDS_GRIDSTEPTITLE", "Rasterweite"},
     {"IDS_GRIDSTEPPROMPT", "Rasterweite in mm:"},
+    {"IDS_TEMPLATENEW1", "Neue Vorlage"},
+    {"IDS_TEMPLATENEW2", "Bitte geben Sie die Beschreibung der neuen Vorlage ein."},
+    {"IDS_TEMPLATENEW3", "Neu"},
+    {"IDS_TEMPLATERENAME1", "Vorlage umbenennen"},
+    {"IDS_TEMPLATERENAME2", "Bitte geben Sie die neue Bezeichnung der Vorlage ein."},
+    {"IDS_FIELDNEW1", "Neues Feld"},
+    {"IDS_FIELDNEW2", "Bitte geben Sie den Namen des neuen Feldes ein."},
+    {"IDS_FIELDRENAME1", "Feld umbenennen"},
+    {"IDS_FIELDRENAME2", "Bitte geben Sie den neuen Namen des Feldes ein."},
+    {"IDS_FIELDDELETE", "Soll das ausgewählte Feld wirklich gelöscht werden?"},
+    {"IDS_DLGSELETIKETTFILTER", "Suchen: Name oder Größe, z. B. 70 x 37"},
+    {"IDS_DLGDRUCKENWEITER", "Weiter"},
+    {"IDS_DLGDRUCKENDRUCKEN", "Drucken"},
 };
 
 // Key names used in shortcut texts.

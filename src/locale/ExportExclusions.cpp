@@ -24,6 +24,7 @@ constexpr TExclusion kExclusions[] = {
     {"TDlgDruckauswahl", "DlgDruckauswahl", "Caption"},
     {"TDlgDruckauswahl", "lblDruckpositionHorz", "Caption"},
     {"TDlgDruckauswahl", "lblDruckpositionVert", "Caption"},
+    {"TDlgDruckauswahl", "cmdWeiter", "Caption"},
     {"TKtDruckDlg", "lblTyp", "Caption"},
     {"TKtDruckDlg", "lblOrt", "Caption"},
     {"TKtDruckDlg", "lblKommentar", "Caption"},
@@ -39,6 +40,15 @@ constexpr TExclusion kExclusions[] = {
     {"TDlgDruckAbbrechen", "lText", "Caption"},
     {"TDlgFill", "tsFarbe", "Caption"},
     {"TDlgFill", "tsVerlauf", "Caption"},
+    // Group boxes of radio buttons that carry their own names: no second list of the texts.
+    {"TDlgAusrichten", "gbHorizontal", "Items"},
+    {"TDlgAusrichten", "gbVertikal", "Items"},
+    {"TDlgAusrichten", "gbBezug", "Items"},
+    {"TDlgAusrichten", "gbVerteilenH", "Items"},
+    {"TDlgAusrichten", "gbVerteilenV", "Items"},
+    {"TKtDruckDlg", "gbDruckbereich", "Items"},
+    {"TCILDruckDlg", "gbDruckbereich", "Items"},
+    {"TCILDruckDlg", "gbDruckstil", "Items"},
     // The main window: the program's name, zoom steps, font names and sizes.
     {"TMaster", "Master", "Caption"},
     {"TMaster", "mnuAnsicht050", "*"},

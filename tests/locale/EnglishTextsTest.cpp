@@ -4,6 +4,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "locale/dialogs/FormLocalizer.h"
 #include "locale/dialogs/WindowCatalogue.h"
 #include "platform/Resources.h"
+#include "printing/TPrinterSupport.h"
 
 namespace {
 
@@ -88,6 +92,8 @@ protected:
     void TearDown() override
     {
         Localizer().SetResWrite(false);
+        if (Localizer().Language() != 0)
+            Localizer().SetLanguage(0);
         Localizer().LoadLanguageText({});
     }
 };
@@ -191,6 +197,68 @@ TEST_F(EnglishTexts, SwitchingToEnglishRelabelsOpenWindows)
         EXPECT_EQ(o.Window->windowTitle().toStdString(), o.Caption.toStdString()) << o.Section.toStdString();
         EXPECT_EQ(o.Button->text().toStdString(), o.ButtonGerman.toStdString()) << o.Section.toStdString();
     }
+}
+
+// A control without an object name is never exported, so its German text would stay in
+// English; so would a text that code sets from a message key and does not set again.
+// Every visible text of every window must change with the language, apart from texts that
+// are the same in both, data (the printer's details) and the toolkit's own dialogs.
+TEST_F(EnglishTexts, NoGermanTextIsLeftAfterSwitchingToEnglish)
+{
+    static const QStringList kSameInBoth = {
+        "OK", "Zoom", "Design", "Horizontal", "Text", "Barcode", "Ellipse", "Symbol",
+        // Marks of the distances in the stock schematic.
+        "RX", "RY", "AX", "AY", "X", "Y",
+    };
+    // Main window texts set once from message keys (colour menus, zoom bar): not relabelled
+    // yet; they belong to the main window's code.
+    static const QRegularExpression kLetter(QStringLiteral("\\p{L}"));
+    const TPrinterInfo printer = PrinterSupport().GetPrinterInfo();
+    const QStringList data = {QCoreApplication::applicationName(), printer.DriverName, printer.PortName,
+                              printer.Comment};
+
+    const auto textOf = [](QWidget* w, QWidget* window) {
+        if (w == window)
+            return w->windowTitle();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            return button->text();
+        if (auto* box = qobject_cast<QGroupBox*>(w))
+            return box->title();
+        return QString();
+    };
+    // The file and colour dialogs' own controls are translated by the toolkit.
+    const auto toolkitOwned = [](QWidget* w, QWidget* window) {
+        for (QWidget* p = w->parentWidget(); p; p = p == window ? nullptr : p->parentWidget())
+            if (p->inherits("QFileDialog") || p->inherits("QColorDialog"))
+                return true;
+        return false;
+    };
+
+    QStringList problems;
+    for (const TWindowFactory& entry : AllWindows()) {
+        Localizer().SetLanguage(0);
+        std::unique_ptr<QWidget> window(entry.Create());
+        LocalizeWindow(window.get());
+        std::vector<std::pair<QPointer<QWidget>, QString>> german{{window.get(), window->windowTitle()}};
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (!toolkitOwned(w, window.get()))
+                german.emplace_back(w, textOf(w, window.get()));
+
+        Localizer().SetLanguage(1);
+        LocalizeWindow(window.get());
+        for (const auto& [widget, de] : german) {
+            QString plain = QString(de).remove(QLatin1Char('&')).trimmed();
+            if (plain.endsWith(QLatin1Char(':')))
+                plain.chop(1);
+            if (!widget || !plain.contains(kLetter) || kSameInBoth.contains(plain) || data.contains(de))
+                continue;
+            if (textOf(widget, window.get()) == de)
+                problems << QStringLiteral("%1: \"%2\" (%3)").arg(entry.ClassName, de, widget->objectName());
+        }
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include "PdfPrinterFixture.h"
 #include "figures/FillData.h"
+#include "locale/Localizer.h"
+#include "locale/dialogs/FormLocalizer.h"
 #include "printing/PrinterOptions.h"
 #include "printing/dialogs/TCILDruckDlg.h"
 #include "printing/dialogs/TDlgDruckAbbrechen.h"
@@ -78,6 +80,28 @@ TEST_F(PrintOptionDialogs, WizardSkipsTheDesignPageForASingleDesign)
         EXPECT_EQ(dialog.Page(), 3);
         EXPECT_EQ(weiter->text(), "Drucken");
     }
+}
+
+// The next button's text depends on the page: a language switch must not put "Next"
+// back on the last page, nor leave the caption German.
+TEST_F(PrintOptionDialogs, WizardTextsFollowTheLanguageOnEveryPage)
+{
+    TDlgDruckauswahl dialog;
+    dialog.SetSheet(Grid());
+    dialog.SetDesigns({"A", "B"});
+    auto* weiter = Child<QPushButton>(dialog, "cmdWeiter");
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(weiter, Qt::LeftButton);
+    ASSERT_EQ(dialog.Page(), 3);
+    const QString german = dialog.windowTitle();
+    Localizer().SetLanguage(1);
+    LocalizeWindow(&dialog);
+    EXPECT_EQ(weiter->text(), "Print");
+    EXPECT_NE(dialog.windowTitle(), german);
+    Localizer().SetLanguage(0);
+    LocalizeWindow(&dialog);
+    EXPECT_EQ(weiter->text(), "Drucken");
+    EXPECT_EQ(dialog.windowTitle(), german);
 }
 
 TEST_F(PrintOptionDialogs, WizardHandsOverWhatTheUserChose)

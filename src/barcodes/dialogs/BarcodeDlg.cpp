@@ -86,7 +86,7 @@ TBarcodeDlg::TBarcodeDlg(QWidget* parent) : QDialog(parent)
     cbTyp = Named(new QComboBox(this), "cbTyp");
     for (int kind = 0; kind < kBarcodeKindCount; ++kind)
         cbTyp->addItem(BarcodeKindName(kind), kind);
-    form->addRow(QStringLiteral("Typ:"), cbTyp);
+    form->addRow(Named(new QLabel(QStringLiteral("Typ:"), this), "lblTyp"), cbTyp);
 
     lblText = Named(new QLabel(this), "lblText");
     layout->addWidget(lblText);
@@ -272,6 +272,16 @@ void TBarcodeDlg::UpdateInputRules()
         lblPruefzifferB->setVisible(true);
         lblPruefziffer->setVisible(true);
     }
+}
+
+void TBarcodeDlg::AfterLocalize()
+{
+    const int kind = FBarcode.Kind() & 127;
+    if (kind < kBarcodeKindCount) {
+        lblText->setText(RuleText(kRules[kind].Prompt));
+        lblValidEntries->setText(RuleText(kRules[kind].Valid));
+    }
+    lblInvalidReason->setText(FBarcode.InvalidReason());
 }
 
 void TBarcodeDlg::UpdateStatus()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "barcodes/KtBarcode.h"
+#include "locale/dialogs/FormLocalizer.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,11 +30,14 @@ private:
     TBarcodeDlg* FDialog;
 };
 
-class TBarcodeDlg : public QDialog {
+class TBarcodeDlg : public QDialog, public TLocalizerForm {
     Q_OBJECT
 public:
     explicit TBarcodeDlg(QWidget* parent = nullptr);
     ~TBarcodeDlg() override;
+
+    // The rule and status texts come from message keys: they follow the language here.
+    void AfterLocalize() override;
 
     // Takes kind, text, add-on, flags and data field of the engine into the dialog.
     void LoadFrom(const TKtBarcode& barcode);

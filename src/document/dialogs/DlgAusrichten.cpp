@@ -21,10 +21,11 @@ struct TChoice {
 };
 
 // A framed column of radio buttons; the button ids are the flags.
-QButtonGroup* AddChoices(QWidget* page, QLayout* layout, const char* groupName, const QString& caption,
-                         std::initializer_list<TChoice> choices)
+QButtonGroup* AddChoices(QWidget* page, QLayout* layout, const char* boxName, const char* groupName,
+                         const QString& caption, std::initializer_list<TChoice> choices)
 {
     auto* box = new QGroupBox(caption, page);
+    box->setObjectName(QString::fromLatin1(boxName));
     auto* column = new QVBoxLayout(box);
     auto* group = new QButtonGroup(box);
     group->setObjectName(QString::fromLatin1(groupName));
@@ -60,17 +61,17 @@ TDlgAusrichten::TDlgAusrichten(int selectedCount, QWidget* parent, const TKtRegI
     auto* alignLayout = new QVBoxLayout(tsAusrichten);
     auto* axes = new QHBoxLayout;
     alignLayout->addLayout(axes);
-    rgHorizontal = AddChoices(tsAusrichten, axes, "rgHorizontal", QStringLiteral("Horizontal"),
+    rgHorizontal = AddChoices(tsAusrichten, axes, "gbHorizontal", "rgHorizontal", QStringLiteral("Horizontal"),
                               {{"rbHKeine", "Keine Änderung", 0},
                                {"rbHLinks", "Linke Kanten", alLeft},
                                {"rbHMitte", "Mitten", alCenterH},
                                {"rbHRechts", "Rechte Kanten", alRight}});
-    rgVertikal = AddChoices(tsAusrichten, axes, "rgVertikal", QStringLiteral("Vertikal"),
+    rgVertikal = AddChoices(tsAusrichten, axes, "gbVertikal", "rgVertikal", QStringLiteral("Vertikal"),
                             {{"rbVKeine", "Keine Änderung", 0},
                              {"rbVOben", "Obere Kanten", alTop},
                              {"rbVMitte", "Mitten", alCenterV},
                              {"rbVUnten", "Untere Kanten", alBottom}});
-    rgBezug = AddChoices(tsAusrichten, alignLayout, "rgBezug", QStringLiteral("Ausrichten an"),
+    rgBezug = AddChoices(tsAusrichten, alignLayout, "gbBezug", "rgBezug", QStringLiteral("Ausrichten an"),
                          {{"rbBezugAuswahl", "Auswahl", alRefSelection},
                           {"rbBezugDesign", "Design", alRefDesign},
                           {"rbBezugLetztes", "Zuletzt ausgewähltes Element", alRefLastSelected}});
@@ -95,13 +96,13 @@ TDlgAusrichten::TDlgAusrichten(int selectedCount, QWidget* parent, const TKtRegI
         auto* distLayout = new QVBoxLayout(tsVerteilen);
         auto* distAxes = new QHBoxLayout;
         distLayout->addLayout(distAxes);
-        rgVerteilenH = AddChoices(tsVerteilen, distAxes, "rgVerteilenH", QStringLiteral("Horizontal"),
+        rgVerteilenH = AddChoices(tsVerteilen, distAxes, "gbVerteilenH", "rgVerteilenH", QStringLiteral("Horizontal"),
                                   {{"rbDHKeine", "Keine Änderung", 0},
                                    {"rbDHLinks", "Linke Kanten", alDistLeft},
                                    {"rbDHMitte", "Mitten", alDistCenterH},
                                    {"rbDHRechts", "Rechte Kanten", alDistRight},
                                    {"rbDHAbstand", "Gleiche Abstände", alDistGapH}});
-        rgVerteilenV = AddChoices(tsVerteilen, distAxes, "rgVerteilenV", QStringLiteral("Vertikal"),
+        rgVerteilenV = AddChoices(tsVerteilen, distAxes, "gbVerteilenV", "rgVerteilenV", QStringLiteral("Vertikal"),
                                   {{"rbDVKeine", "Keine Änderung", 0},
                                    {"rbDVOben", "Obere Kanten", alDistTop},
                                    {"rbDVMitte", "Mitten", alDistCenterV},

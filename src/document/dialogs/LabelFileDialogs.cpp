@@ -62,6 +62,11 @@ TOpenLabelDialog::TOpenLabelDialog(QWidget* parent)
     });
 }
 
+void TOpenLabelDialog::AfterLocalize()
+{
+    setWindowTitle(Localizer().GetText(QStringLiteral("IDS_MASTERMSG1")));
+}
+
 bool TOpenLabelDialog::PreviewEnabled() const
 {
     return chkVorschau->isChecked();

@@ -9,11 +9,13 @@
 #include <functional>
 #include <optional>
 
+#include "locale/dialogs/FormLocalizer.h"
+
 class QCheckBox;
 class QLabel;
 
 // Open dialog with a preview pane on the right. Non-native, so the pane can be added.
-class TOpenLabelDialog : public QFileDialog {
+class TOpenLabelDialog : public QFileDialog, public TLocalizerForm {
     Q_OBJECT
 public:
     static constexpr int kPreviewWidth = 137;
@@ -22,6 +24,9 @@ public:
     static constexpr int kPreviewBorder = 20;
 
     explicit TOpenLabelDialog(QWidget* parent = nullptr);
+
+    // The caption is a message text: it follows the language here.
+    void AfterLocalize() override;
 
     bool PreviewEnabled() const;
     void SetPreviewEnabled(bool enabled);

@@ -398,6 +398,11 @@ void TChild::UpdateBottomBar()
     static_cast<QHBoxLayout*>(layout)->addStretch(1);
 }
 
+void TChild::AfterLocalize()
+{
+    UpdateBottomBar();
+}
+
 void TChild::UpdateTemplateSize()
 {
     FSurface->SetTemplateSize(Sheet().DesignWidth(), Sheet().DesignHeight());

@@ -184,6 +184,8 @@ public slots:
     void UpdatePrinterBorders();
 
 protected:
+    // The zoom bar's texts come from message keys.
+    void AfterLocalize() override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

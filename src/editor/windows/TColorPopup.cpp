@@ -161,8 +161,12 @@ void TColorPopup::BuildDropDown()
     FMenu->addAction(action);
     setMenu(FMenu);
     UpdateTexts();
-    // The language may have changed since the last time.
-    connect(FMenu, &QMenu::aboutToShow, this, &TColorPopup::UpdateTexts);
+    FLanguageListener = Localizer().AddLanguageListener([this] { UpdateTexts(); });
+}
+
+TColorPopup::~TColorPopup()
+{
+    Localizer().RemoveLanguageListener(FLanguageListener);
 }
 
 void TColorPopup::UpdateTexts()

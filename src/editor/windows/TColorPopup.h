@@ -18,6 +18,7 @@ public:
     enum class TForm { Pen, Fill, Font };
 
     explicit TColorPopup(TForm form, QWidget* parent = nullptr);
+    ~TColorPopup() override;
 
     TForm Form() const { return FForm; }
     // The colour on the face; 1 when no colour is chosen.
@@ -42,6 +43,7 @@ signals:
 private:
     void BuildDropDown();
     void UpdateTexts();
+    int FLanguageListener = -1;
     void UpdateFace();
     void Choose(TColor color);
 

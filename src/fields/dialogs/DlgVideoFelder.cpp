@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "locale/Localizer.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -106,6 +107,8 @@ bool TDlgVideoFelder::InputQuery(QWidget* parent, const QString& caption, const 
     dialog.setLabelText(prompt);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(value);
+    dialog.setOkButtonText(Localizer().GetText(QStringLiteral("IDS_mbOK")));
+    dialog.setCancelButtonText(Localizer().GetText(QStringLiteral("IDS_mbCancel")));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     value = dialog.textValue();
@@ -115,8 +118,8 @@ bool TDlgVideoFelder::InputQuery(QWidget* parent, const QString& caption, const 
 void TDlgVideoFelder::Neu()
 {
     QString name;
-    if (!InputQuery(this, QStringLiteral("Neues Feld"), QStringLiteral("Bitte geben Sie den Namen des neuen Feldes ein."),
-                    name)
+    if (!InputQuery(this, Localizer().GetText(QStringLiteral("IDS_FIELDNEW1")),
+                    Localizer().GetText(QStringLiteral("IDS_FIELDNEW2")), name)
         || name.isEmpty())
         return;
     FFields.AddField(name, QString());
@@ -129,8 +132,8 @@ void TDlgVideoFelder::Umbenennen()
     if (row < 0 || row >= FFields.Count())
         return;
     QString name = FFields.NameAt(row);
-    if (!InputQuery(this, QStringLiteral("Feld umbenennen"),
-                    QStringLiteral("Bitte geben Sie den neuen Namen des Feldes ein."), name)
+    if (!InputQuery(this, Localizer().GetText(QStringLiteral("IDS_FIELDRENAME1")),
+                    Localizer().GetText(QStringLiteral("IDS_FIELDRENAME2")), name)
         || name.isEmpty())
         return;
     FFields.RenameAt(row, name);
@@ -142,7 +145,7 @@ void TDlgVideoFelder::Loeschen()
     const int row = lbFelder->currentRow();
     if (row < 0 || row >= FFields.Count())
         return;
-    if (!UiServices().Question(QStringLiteral("Soll das ausgewählte Feld wirklich gelöscht werden?")))
+    if (!UiServices().Question(Localizer().GetText(QStringLiteral("IDS_FIELDDELETE"))))
         return;
     FFields.RemoveAt(row);
     FillList(row);

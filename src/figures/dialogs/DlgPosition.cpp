@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,7 +19,8 @@ namespace {
 // The ratio used when the height is 0.
 constexpr double kNoHeightRatio = 99999999999.0;
 
-QLineEdit* AddEdit(QWidget* parent, QFormLayout* form, const char* name, const QString& caption)
+QLineEdit* AddEdit(QWidget* parent, QFormLayout* form, const char* name, const char* labelName,
+                   const QString& caption)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -26,7 +28,10 @@ QLineEdit* AddEdit(QWidget* parent, QFormLayout* form, const char* name, const Q
     // No exponents: "1e999" would be infinite.
     validator->setNotation(QDoubleValidator::StandardNotation);
     edit->setValidator(validator);
-    form->addRow(caption, edit);
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(labelName));
+    label->setBuddy(edit);
+    form->addRow(label, edit);
     return edit;
 }
 
@@ -48,13 +53,13 @@ TDlgPosition::TDlgPosition(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     QFormLayout* form;
     gbPosition = AddGroup(this, layout, "gbPosition", QStringLiteral("Mitte des Elements"), form);
-    edHori = AddEdit(gbPosition, form, "edHori", QStringLiteral("Horizontal:"));
-    edVert = AddEdit(gbPosition, form, "edVert", QStringLiteral("Vertikal:"));
+    edHori = AddEdit(gbPosition, form, "edHori", "lblHori", QStringLiteral("Horizontal:"));
+    edVert = AddEdit(gbPosition, form, "edVert", "lblVert", QStringLiteral("Vertikal:"));
     gbSize = AddGroup(this, layout, "gbSize", QStringLiteral("Breite und Höhe"), form);
-    edWidth = AddEdit(gbSize, form, "edWidth", QStringLiteral("Breite:"));
-    edHeight = AddEdit(gbSize, form, "edHeight", QStringLiteral("Höhe:"));
+    edWidth = AddEdit(gbSize, form, "edWidth", "lblWidth", QStringLiteral("Breite:"));
+    edHeight = AddEdit(gbSize, form, "edHeight", "lblHeight", QStringLiteral("Höhe:"));
     gbWinkel = AddGroup(this, layout, "gbWinkel", QStringLiteral("Winkel"), form);
-    edWinkel = AddEdit(gbWinkel, form, "edWinkel", QStringLiteral("Winkel:"));
+    edWinkel = AddEdit(gbWinkel, form, "edWinkel", "lblWinkel", QStringLiteral("Winkel:"));
 
     const TOkCancelButtons buttons = MakeOkCancelButtons(this, QStringLiteral("btnOK"), QStringLiteral("btnCancel"));
     btnOK = buttons.Ok;

@@ -21,6 +21,7 @@ TPrinterGroup::TPrinterGroup(bool sorted, bool withInfo, const QString& properti
       FSavedPrinter(PrinterSupport().PrinterName()),
       FSaved(PrinterSupport().SaveDeviceSettings())
 {
+    setObjectName(QStringLiteral("gbDrucker"));
     FPrinters = new QComboBox(this);
     FPrinters->setObjectName(QStringLiteral("cbDrucker"));
     QStringList names = PrinterSupport().InstalledPrinters();
@@ -40,6 +41,7 @@ TPrinterGroup::TPrinterGroup(bool sorted, bool withInfo, const QString& properti
     // The fill drawing follows every click at once.
     connect(FScanlines, &QCheckBox::toggled, this, [](bool on) { SetFillScanlines(on); });
     auto* hint = new QLabel(QStringLiteral("(bei Druckproblemen)"), this);
+    hint->setObjectName(QStringLiteral("lblDruckprobleme"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(FPrinters, 1);
@@ -54,9 +56,14 @@ TPrinterGroup::TPrinterGroup(bool sorted, bool withInfo, const QString& properti
         FKommentar = new QLabel(this);
         FKommentar->setObjectName(QStringLiteral("lblKommentar"));
         auto* info = new QFormLayout;
-        info->addRow(QStringLiteral("Typ:"), FTyp);
-        info->addRow(QStringLiteral("Ort:"), FOrt);
-        info->addRow(QStringLiteral("Kommentar:"), FKommentar);
+        const auto addRow = [&](const char* name, const QString& caption, QLabel* value) {
+            auto* label = new QLabel(caption, this);
+            label->setObjectName(QString::fromLatin1(name));
+            info->addRow(label, value);
+        };
+        addRow("lblTypTitel", QStringLiteral("Typ:"), FTyp);
+        addRow("lblOrtTitel", QStringLiteral("Ort:"), FOrt);
+        addRow("lblKommentarTitel", QStringLiteral("Kommentar:"), FKommentar);
         layout->addLayout(info);
     }
     auto* option = new QHBoxLayout;

@@ -24,6 +24,7 @@ TCILDruckDlg::TCILDruckDlg(QWidget* parent) : QDialog(parent)
     connect(FPrinter, &TPrinterGroup::PrinterChanged, this, &TCILDruckDlg::ReadStyle);
 
     auto* bereich = new QGroupBox(QStringLiteral("Druckbereich"), this);
+    bereich->setObjectName(QStringLiteral("gbDruckbereich"));
     FAlle = new QRadioButton(QStringLiteral("Alle"), bereich);
     FAlle->setObjectName(QStringLiteral("rbAlle"));
     FAlle->setChecked(true);
@@ -35,6 +36,7 @@ TCILDruckDlg::TCILDruckDlg(QWidget* parent) : QDialog(parent)
     lb->addWidget(FMarkierung);
 
     auto* anzahl = new QGroupBox(QStringLiteral("Anzahl"), this);
+    anzahl->setObjectName(QStringLiteral("gbAnzahl"));
     FAnzahl = new QSpinBox(anzahl);
     FAnzahl->setObjectName(QStringLiteral("edAnzahl"));
     FAnzahl->setRange(1, 1000);
@@ -43,6 +45,7 @@ TCILDruckDlg::TCILDruckDlg(QWidget* parent) : QDialog(parent)
     la->addWidget(FAnzahl);
 
     auto* stil = new QGroupBox(QStringLiteral("Druckstil"), this);
+    stil->setObjectName(QStringLiteral("gbDruckstil"));
     FNormal = new QRadioButton(QStringLiteral("Tintenstrahldrucker"), stil);
     FNormal->setObjectName(QStringLiteral("rbNormal"));
     FSeiteAlsBitmap = new QRadioButton(QStringLiteral("Laserdrucker (und bei Druckproblemen)"), stil);

@@ -6,13 +6,14 @@
 #include <QDialog>
 
 #include "document/TEtikett.h"
+#include "locale/dialogs/FormLocalizer.h"
 #include "printing/TDruckPositionData.h"
 
 class QLabel;
 class QPushButton;
 class QToolButton;
 
-class TDlgDruckPosition2 : public QDialog {
+class TDlgDruckPosition2 : public QDialog, public TLocalizerForm {
     Q_OBJECT
 public:
     // The sheet of the active document (copied, shown upright); nullptr for a plain A4 page.
@@ -23,6 +24,8 @@ public:
     const TEtikett& Sheet() const { return FSheet; }
 
     void accept() override;
+    // The offset texts come from message keys: they follow the language here.
+    void AfterLocalize() override { UpdateTexts(); }
 
 private:
     void Shift(double dx, double dy);

@@ -55,6 +55,13 @@ long long CountOf(const QLineEdit* edit)
     return value;
 }
 
+QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
 } // namespace
 
 TLabelMap::TLabelMap(const TEtikett& sheet, QString& mask, QWidget* parent)
@@ -161,7 +168,7 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* parent)
     aendern->setAutoDefault(false);
     connect(aendern, &QPushButton::clicked, this, &TDlgDruckauswahl::ChangeOffset);
     auto* l0 = new QVBoxLayout(page0);
-    l0->addWidget(new QLabel(QStringLiteral("Druckereinrichtung"), page0));
+    l0->addWidget(NamedLabel("lblDruckereinrichtung", QStringLiteral("Druckereinrichtung"), page0));
     l0->addWidget(FPrinter);
     l0->addWidget(FHorz);
     l0->addWidget(FVert);
@@ -178,8 +185,8 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* parent)
     alle->setAutoDefault(false);
     connect(alle, &QPushButton::clicked, FEtikett, &QListWidget::selectAll);
     auto* l1 = new QVBoxLayout(page1);
-    l1->addWidget(new QLabel(QStringLiteral("Vorlagenwahl"), page1));
-    l1->addWidget(new QLabel(QStringLiteral("Welche Designs sollen gedruckt werden?"), page1));
+    l1->addWidget(NamedLabel("lblVorlagenwahl", QStringLiteral("Vorlagenwahl"), page1));
+    l1->addWidget(NamedLabel("lblFrageDesigns", QStringLiteral("Welche Designs sollen gedruckt werden?"), page1));
     l1->addWidget(FEtikett);
     l1->addWidget(alle, 0, Qt::AlignLeft);
 
@@ -196,8 +203,10 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* parent)
     FEdNrBoegen->setObjectName(QStringLiteral("edNrBoegen"));
     FEdNrLabel->installEventFilter(new TKeySelects(FNrLabels, this));
     FEdNrBoegen->installEventFilter(new TKeySelects(FNrBoegen, this));
-    FTextLabels = new QLabel(QStringLiteral("Einzeldesigns werden von jedem Typ gedruckt"), page2);
-    FTextBoegen = new QLabel(QStringLiteral("Bögen werden mit den ausgewählten Designs gefüllt"), page2);
+    FTextLabels =
+        NamedLabel("lblTextLabels", QStringLiteral("Einzeldesigns werden von jedem Typ gedruckt"), page2);
+    FTextBoegen =
+        NamedLabel("lblTextBoegen", QStringLiteral("Bögen werden mit den ausgewählten Designs gefüllt"), page2);
     FZusammenhalten = new QCheckBox(QStringLiteral("Gleiche Designs zusammenhalten"), page2);
     FZusammenhalten->setObjectName(QStringLiteral("cbZusammenhalten"));
     FZusammenhalten->setChecked(true);
@@ -210,8 +219,8 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* parent)
     grid->addWidget(FEdNrBoegen, 1, 1);
     grid->addWidget(FTextBoegen, 1, 2);
     auto* l2 = new QVBoxLayout(page2);
-    l2->addWidget(new QLabel(QStringLiteral("Druckanzahl"), page2));
-    l2->addWidget(new QLabel(QStringLiteral("Wieviele Designs sollen gedruckt werden?"), page2));
+    l2->addWidget(NamedLabel("lblDruckanzahl", QStringLiteral("Druckanzahl"), page2));
+    l2->addWidget(NamedLabel("lblFrageAnzahl", QStringLiteral("Wieviele Designs sollen gedruckt werden?"), page2));
     l2->addLayout(grid);
     l2->addWidget(FZusammenhalten);
     l2->addStretch();
@@ -228,10 +237,10 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* parent)
     alleFehlen->setAutoDefault(false);
     connect(alleFehlen, &QPushButton::clicked, this, [this] { SetAllMissing(true); });
     auto* l3 = new QGridLayout(page3);
-    l3->addWidget(new QLabel(QStringLiteral("Welche Etiketten fehlen auf dem ersten Bogen?"), page3), 0, 0, 1, 2);
-    l3->addWidget(new QLabel(QStringLiteral("Bitte markieren Sie die Etiketten, die auf dem ersten Bogen fehlen"),
-                             page3),
-                  1, 0, 1, 2);
+    l3->addWidget(NamedLabel("lblFrageFehlen", QStringLiteral("Welche Etiketten fehlen auf dem ersten Bogen?"), page3),
+                  0, 0, 1, 2);
+    const QString hint = QStringLiteral("Bitte markieren Sie die Etiketten, die auf dem ersten Bogen fehlen");
+    l3->addWidget(NamedLabel("lblHinweisFehlen", hint, page3), 1, 0, 1, 2);
     l3->addWidget(FMap, 2, 0, 3, 1);
     l3->addWidget(keinFehlt, 2, 1);
     l3->addWidget(alleFehlen, 3, 1);
@@ -245,7 +254,7 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* parent)
     FZurueck->setObjectName(QStringLiteral("cmdZurueck"));
     FZurueck->setAutoDefault(false);
     connect(FZurueck, &QPushButton::clicked, this, &TDlgDruckauswahl::Zurueck);
-    FWeiter = new QPushButton(QStringLiteral("Weiter"), this);
+    FWeiter = new QPushButton(this);
     FWeiter->setObjectName(QStringLiteral("cmdWeiter"));
     FWeiter->setDefault(true);
     connect(FWeiter, &QPushButton::clicked, this, &TDlgDruckauswahl::Weiter);
@@ -311,7 +320,21 @@ void TDlgDruckauswahl::GoTo(int page)
 {
     FNb->setCurrentIndex(page);
     FZurueck->setEnabled(page > 0);
-    FWeiter->setText(page == 3 ? QStringLiteral("Drucken") : QStringLiteral("Weiter"));
+    UpdateWeiter();
+}
+
+void TDlgDruckauswahl::UpdateWeiter()
+{
+    FWeiter->setText(Localizer().GetText(Page() == 3 ? QStringLiteral("IDS_DLGDRUCKENDRUCKEN")
+                                                     : QStringLiteral("IDS_DLGDRUCKENWEITER")));
+}
+
+void TDlgDruckauswahl::AfterLocalize()
+{
+    // Texts made by code: the caption, the offset and the next button depend on the state.
+    UpdateCaption();
+    UpdateOffset();
+    UpdateWeiter();
 }
 
 void TDlgDruckauswahl::Weiter()

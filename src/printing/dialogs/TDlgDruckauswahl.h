@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "document/TEtikett.h"
+#include "locale/dialogs/FormLocalizer.h"
 #include "printing/PrintJob.h"
 
 class QCheckBox;
@@ -40,7 +41,7 @@ private:
     QString& FMask;
 };
 
-class TDlgDruckauswahl : public QDialog {
+class TDlgDruckauswahl : public QDialog, public TLocalizerForm {
     Q_OBJECT
 public:
     explicit TDlgDruckauswahl(QWidget* parent = nullptr);
@@ -56,8 +57,11 @@ public:
     const QString& Mask() const { return FMask; }
     TLabelMap* Map() const { return FMap; }
 
+    void AfterLocalize() override;
+
 private:
     void GoTo(int page);
+    void UpdateWeiter();
     void Weiter();
     void Zurueck();
     void ModeChanged();

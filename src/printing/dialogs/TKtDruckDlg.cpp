@@ -21,6 +21,7 @@ TKtDruckDlg::TKtDruckDlg(QWidget* parent) : QDialog(parent)
     FPrinter = new TPrinterGroup(false, true, QStringLiteral("&Eigenschaften"), this);
 
     auto* bereich = new QGroupBox(QStringLiteral("Druckbereich"), this);
+    bereich->setObjectName(QStringLiteral("gbDruckbereich"));
     FAlle = new QRadioButton(QStringLiteral("Alle"), bereich);
     FAlle->setObjectName(QStringLiteral("rbAlle"));
     FAlle->setChecked(true);
@@ -34,6 +35,7 @@ TKtDruckDlg::TKtDruckDlg(QWidget* parent) : QDialog(parent)
     FBis = new QLineEdit(bereich);
     FBis->setObjectName(QStringLiteral("edBis"));
     auto* bis = new QLabel(QStringLiteral("bis:"), bereich);
+    bis->setObjectName(QStringLiteral("lblBis"));
     for (QWidget* w : {static_cast<QWidget*>(FSeiten), static_cast<QWidget*>(FVon), static_cast<QWidget*>(FBis),
                        static_cast<QWidget*>(bis)})
         w->setVisible(false);
@@ -61,6 +63,7 @@ TKtDruckDlg::TKtDruckDlg(QWidget* parent) : QDialog(parent)
     lb->addLayout(pages);
 
     auto* anzahl = new QGroupBox(QStringLiteral("Anzahl"), this);
+    anzahl->setObjectName(QStringLiteral("gbAnzahl"));
     FAnzahl = new QSpinBox(anzahl);
     FAnzahl->setObjectName(QStringLiteral("edAnzahl"));
     FAnzahl->setRange(1, 1000);

@@ -62,6 +62,15 @@ protected:
     }
 };
 
+// The caption of an edit, named after it ("edRX" -> "lblRX") so that it is translated.
+QLabel* CaptionFor(QWidget* parent, const char* editName, const QString& caption, QWidget* edit)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(editName + 2));
+    label->setBuddy(edit);
+    return label;
+}
+
 QLineEdit* AddLength(QWidget* parent, QFormLayout* form, const char* name, const QString& caption,
                      const QString& mark)
 {
@@ -76,7 +85,7 @@ QLineEdit* AddLength(QWidget* parent, QFormLayout* form, const char* name, const
     auto* row = new QHBoxLayout;
     row->addWidget(edit);
     row->addWidget(new QLabel(mark, parent));
-    form->addRow(caption, row);
+    form->addRow(CaptionFor(parent, name, caption, edit), row);
     return edit;
 }
 
@@ -87,7 +96,7 @@ QSpinBox* AddCount(QWidget* parent, QFormLayout* form, const char* name, const Q
     edit->setRange(0, kMaxCount);
     edit->setValue(1);
     edit->setMinimumWidth(80);
-    form->addRow(caption, edit);
+    form->addRow(CaptionFor(parent, name, caption, edit), edit);
     return edit;
 }
 } // namespace
@@ -110,7 +119,7 @@ TDlgDefEtikett::TDlgDefEtikett(QWidget* parent) : QDialog(parent)
     edBezeichnung = new QLineEdit(this);
     edBezeichnung->setObjectName(QStringLiteral("edBezeichnung"));
     edBezeichnung->setMinimumWidth(200);
-    form->addRow(QStringLiteral("Bezeichnung:"), edBezeichnung);
+    form->addRow(CaptionFor(this, "edBezeichnung", QStringLiteral("Bezeichnung:"), edBezeichnung), edBezeichnung);
     top->addLayout(form);
     top->addWidget(new TDefSchematic(this), 0, Qt::AlignTop);
     layout->addLayout(top);

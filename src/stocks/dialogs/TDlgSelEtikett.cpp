@@ -120,7 +120,7 @@ TDlgSelEtikett::TDlgSelEtikett(QWidget* parent) : QDialog(parent)
     auto* left = new QVBoxLayout;
     edFilter = new QLineEdit(this);
     edFilter->setObjectName(QStringLiteral("edFilter"));
-    edFilter->setPlaceholderText(QStringLiteral("Suchen: Name oder Größe, z. B. 70 x 37"));
+    edFilter->setPlaceholderText(Localizer().GetText(QStringLiteral("IDS_DLGSELETIKETTFILTER")));
     edFilter->setClearButtonEnabled(true);
     left->addWidget(edFilter);
     lbEtikett = new QListWidget(this);
@@ -351,4 +351,9 @@ void TDlgSelEtikett::Confirm(int result)
     sheet->SetOrientation(rbQuerformat->isChecked() ? 1 : 0);
     Settings().WriteInteger(kGeneralSection, kDefaultEntryName, lbEtikett->currentRow());
     done(result);
+}
+
+void TDlgSelEtikett::AfterLocalize()
+{
+    edFilter->setPlaceholderText(Localizer().GetText(QStringLiteral("IDS_DLGSELETIKETTFILTER")));
 }

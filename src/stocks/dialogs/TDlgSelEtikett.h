@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "locale/dialogs/FormLocalizer.h"
 #include "stocks/StockCatalogue.h"
 
 class QGroupBox;
@@ -14,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class TStockPreview;
 
-class TDlgSelEtikett : public QDialog {
+class TDlgSelEtikett : public QDialog, public TLocalizerForm {
     Q_OBJECT
 public:
     // Results besides Accepted (1) and Rejected (0).
@@ -36,6 +37,9 @@ public:
     void SetDesignWizardButtonVisible(bool visible);
 
     const std::vector<TStockEntry>& Entries() const { return FEntries; }
+
+    // The search hint is no control text: it follows the language here.
+    void AfterLocalize() override;
 
     QLineEdit* edFilter = nullptr;
     QListWidget* lbEtikett = nullptr;

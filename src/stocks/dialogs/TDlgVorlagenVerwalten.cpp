@@ -32,6 +32,7 @@ void TDlgVorlagenVerwalten::Build()
     setWindowTitle(QStringLiteral("Vorlagen verwalten"));
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(QStringLiteral("Vorlagen:"), this);
+    caption->setObjectName(QStringLiteral("lblVorlagen"));
     layout->addWidget(caption);
     lbStyles = new QListWidget(this);
     lbStyles->setObjectName(QStringLiteral("lbStyles"));
@@ -81,8 +82,9 @@ void TDlgVorlagenVerwalten::Rename()
     if (!item)
         return;
     QString description = item->text();
-    if (!AskText(this, QStringLiteral("Vorlage umbenennen"),
-                 QStringLiteral("Bitte geben Sie die neue Bezeichnung der Vorlage ein."), description))
+    const TLocalizer& loc = Localizer();
+    if (!AskText(this, loc.GetText(QStringLiteral("IDS_TEMPLATERENAME1")),
+                 loc.GetText(QStringLiteral("IDS_TEMPLATERENAME2")), description))
         return;
     if (FStore.Rename(item->data(kKeyRole).toString(), description))
         item->setText(description);
@@ -117,8 +119,8 @@ bool AskText(QWidget* parent, const QString& title, const QString& label, QStrin
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
     dialog.setTextValue(text);
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    dialog.setOkButtonText(Localizer().GetText(QStringLiteral("IDS_mbOK")));
+    dialog.setCancelButtonText(Localizer().GetText(QStringLiteral("IDS_mbCancel")));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     text = dialog.textValue();
@@ -127,9 +129,10 @@ bool AskText(QWidget* parent, const QString& title, const QString& label, QStrin
 
 bool SaveAsTemplate(QWidget* parent, const std::function<void(const QString&)>& saveDocument, const QString& folder)
 {
-    QString description = QStringLiteral("Neu");
-    if (!AskText(parent, QStringLiteral("Neue Vorlage"),
-                 QStringLiteral("Bitte geben Sie die Beschreibung der neuen Vorlage ein."), description))
+    const TLocalizer& loc = Localizer();
+    QString description = loc.GetText(QStringLiteral("IDS_TEMPLATENEW3"));
+    if (!AskText(parent, loc.GetText(QStringLiteral("IDS_TEMPLATENEW1")),
+                 loc.GetText(QStringLiteral("IDS_TEMPLATENEW2")), description))
         return false;
     try {
         TTemplateStore(folder).Save(description, saveDocument);
