@@ -127,6 +127,7 @@ constexpr TDefault kDefaults[] = {
     {"IDS_MASTERMSG1", "Datei öffnen"},
     {"IDS_CHILDSAVE1", "Datei speichern"},
     {"IDS_FILEFILTER", "%0:s-Datei (*.%0:s)|*.%0:s|alle Dateien (*.*)|*.*"},
+    {"IDS_OPENFILTER", "ZPT-Datei (*.lab, *.cre)|*.lab;*.cre|alle Dateien (*.*)|*.*"},
     {"IDS_NOPDFFILE", "Die Anleitungsdatei wurde nicht gefunden. Bitte installieren Sie das Programm neu."},
     {"IDS_NOACROBAT",
      "Die Anleitung konnte nicht geöffnet werden. Bitte installieren Sie ein Programm zum Anzeigen von PDF- oder HTML-Dateien."},

@@ -33,7 +33,7 @@ TOpenLabelDialog::TOpenLabelDialog(QWidget* parent)
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     setDefaultSuffix(kExtension);
-    setNameFilters({QStringLiteral("ZPT-Datei (*.lab *.cre)"), QStringLiteral("alle Dateien (*)")});
+    setNameFilters(NameFiltersFromPipeList(Localizer().GetText(QStringLiteral("IDS_OPENFILTER"))));
 
     auto* pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("pnlVorschau"));
@@ -65,6 +65,10 @@ TOpenLabelDialog::TOpenLabelDialog(QWidget* parent)
 void TOpenLabelDialog::AfterLocalize()
 {
     setWindowTitle(Localizer().GetText(QStringLiteral("IDS_MASTERMSG1")));
+    const int filter = nameFilters().indexOf(selectedNameFilter());
+    setNameFilters(NameFiltersFromPipeList(Localizer().GetText(QStringLiteral("IDS_OPENFILTER"))));
+    if (filter >= 0 && filter < nameFilters().size())
+        selectNameFilter(nameFilters().at(filter));
 }
 
 bool TOpenLabelDialog::PreviewEnabled() const
