@@ -526,20 +526,7 @@ void TEtikettPrinter::PrintSingle()
     PlaceLabel(1);
     FTotal = copies;
     if (FSelectionOnly) {
-        FLabelsTotal = copies;
-        for (int i = 1; i <= copies; ++i) {
-            CheckCancel();
-            if (Aborted())
-                break;
-            PrintDesign(current, true);
-            SetText(Msg1(i));
-            if (FProgress)
-                FProgress->SetProgress(i, copies);
-            if (i < copies && !Aborted()) {
-                PageBreak();
-                PlaceLabel(1);
-            }
-        }
+        PrintCopies(copies, [this, current] { PrintDesign(current, true); });
     } else {
         FLabelsTotal = copies * (last - first + 1);
         for (int i = 1; i <= copies && !Aborted(); ++i) {
@@ -582,15 +569,24 @@ void TEtikettPrinter::PrintDisc()
     BeginJob(Msg1(1));
     PlaceLabel(1);
     FTotal = copies;
+    PrintCopies(copies, [this] {
+        if (FAsBitmap)
+            PrintDiscAsBitmap();
+        else
+            PrintDiscRegions();
+    });
+    FinishJob();
+}
+
+// One label per page, copies times.
+void TEtikettPrinter::PrintCopies(int copies, const std::function<void()>& printLabel)
+{
     FLabelsTotal = copies;
     for (int i = 1; i <= copies; ++i) {
         CheckCancel();
         if (Aborted())
             break;
-        if (FAsBitmap)
-            PrintDiscAsBitmap();
-        else
-            PrintDiscRegions();
+        printLabel();
         SetText(Msg1(i));
         if (FProgress)
             FProgress->SetProgress(i, copies);
@@ -599,7 +595,6 @@ void TEtikettPrinter::PrintDisc()
             PlaceLabel(1);
         }
     }
-    FinishJob();
 }
 
 void TEtikettPrinter::PrintDiscRegions()

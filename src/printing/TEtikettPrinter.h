@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -88,6 +89,7 @@ private:
     void PrintSheets();
     void PrintSingle();
     void PrintDisc();
+    void PrintCopies(int copies, const std::function<void()>& printLabel);
     void RunSheetLabels();
     void PrintDiscRegions();
     void PrintDiscAsBitmap();

@@ -3,9 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -21,7 +19,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 
 #include "document/Etifiler.h"
@@ -277,10 +274,7 @@ void TMaster::BuildActions()
         const double width = QInputDialog::getDouble(this, Action("mnuStiftdicke")->text().remove('&').remove("..."),
                                                      QStringLiteral("mm:"), c.FPenWidth, 0, 50, 2, &ok);
         if (ok)
-            ApplyToDesign([width](TChild& child) {
-                child.FPenWidth = float(width);
-                child.Design().ApplyPenWidth(float(width));
-            });
+            ApplyPenWidth(float(width));
     });
     MakeAction("mnuFuellung", "Füllung...", {}, [this] { EditFillDialog(false); });
     MakeChildAction("mnuText", "Text...", QKeySequence(Qt::CTRL | Qt::Key_T), [](TChild& c) { c.EditFigure(); });
@@ -513,20 +507,9 @@ void TMaster::BuildToolbars()
     for (QWidget* control : FFormat->findChildren<QWidget*>())
         control->installEventFilter(this);
     FColorBar->installEventFilter(this);
-    connect(FColorBar, &TColorBar::fillColorChosen, this, [this](TColor color) {
-        ApplyToDesign([color](TChild& c) {
-            c.FFillColor = color == TColor(1) ? clNone : color;
-            c.Design().ApplyFillColor(color);
-        });
-    });
-    connect(FColorBar, &TColorBar::penColorChosen, this, [this](TColor color) {
-        ApplyToDesign([color](TChild& c) {
-            c.FPenColor = color;
-            c.Design().ApplyPenColor(color);
-        });
-    });
-    connect(FColorBar, &TColorBar::fontColorChosen, this,
-            [this](TColor color) { ApplyToDesign([color](TChild& c) { c.Design().ApplyFontColor(color); }); });
+    connect(FColorBar, &TColorBar::fillColorChosen, this, &TMaster::ApplyFillColor);
+    connect(FColorBar, &TColorBar::penColorChosen, this, &TMaster::ApplyPenColor);
+    connect(FColorBar, &TColorBar::fontColorChosen, this, &TMaster::ApplyFontColor);
 }
 
 void TMaster::ConnectFormatToolbar()
@@ -546,26 +529,10 @@ void TMaster::ConnectFormatToolbar()
     connect(f, &TFormatToolbar::textAlignmentChosen, this, [this](std::uint8_t h, std::uint8_t v) {
         ApplyToDesign([h, v](TChild& c) { c.Design().ApplyTextAlignment(h, v); });
     });
-    connect(f, &TFormatToolbar::penColorChosen, this, [this](TColor color) {
-        ApplyToDesign([color](TChild& c) {
-            c.FPenColor = color;
-            c.Design().ApplyPenColor(color);
-        });
-    });
-    connect(f, &TFormatToolbar::penWidthChosen, this, [this](float width) {
-        ApplyToDesign([width](TChild& c) {
-            c.FPenWidth = width;
-            c.Design().ApplyPenWidth(width);
-        });
-    });
-    connect(f, &TFormatToolbar::fillColorChosen, this, [this](TColor color) {
-        ApplyToDesign([color](TChild& c) {
-            c.FFillColor = color == TColor(1) ? clNone : color;
-            c.Design().ApplyFillColor(color);
-        });
-    });
-    connect(f, &TFormatToolbar::fontColorChosen, this,
-            [this](TColor color) { ApplyToDesign([color](TChild& c) { c.Design().ApplyFontColor(color); }); });
+    connect(f, &TFormatToolbar::penColorChosen, this, &TMaster::ApplyPenColor);
+    connect(f, &TFormatToolbar::penWidthChosen, this, &TMaster::ApplyPenWidth);
+    connect(f, &TFormatToolbar::fillColorChosen, this, &TMaster::ApplyFillColor);
+    connect(f, &TFormatToolbar::fontColorChosen, this, &TMaster::ApplyFontColor);
     connect(f, &TFormatToolbar::fillStyleChosen, this, [this](std::uint8_t style) {
         ApplyToDesign([style](TChild& c) { c.Design().ApplyFillStyle(style); });
     });
@@ -869,6 +836,36 @@ void TMaster::ApplyToDesign(const std::function<void(TChild&)>& apply)
         apply(*child);
 }
 
+// New figures take the pen and fill the user chose last.
+void TMaster::ApplyPenColor(TColor color)
+{
+    ApplyToDesign([color](TChild& c) {
+        c.FPenColor = color;
+        c.Design().ApplyPenColor(color);
+    });
+}
+
+void TMaster::ApplyPenWidth(float width)
+{
+    ApplyToDesign([width](TChild& c) {
+        c.FPenWidth = width;
+        c.Design().ApplyPenWidth(width);
+    });
+}
+
+void TMaster::ApplyFillColor(TColor color)
+{
+    ApplyToDesign([color](TChild& c) {
+        c.FFillColor = color == TColor(1) ? clNone : color;
+        c.Design().ApplyFillColor(color);
+    });
+}
+
+void TMaster::ApplyFontColor(TColor color)
+{
+    ApplyToDesign([color](TChild& c) { c.Design().ApplyFontColor(color); });
+}
+
 void TMaster::ChooseMoreColor(TFillDialogForm kind)
 {
     TChild* child = ActiveChild();
@@ -879,17 +876,9 @@ void TMaster::ChooseMoreColor(TFillDialogForm kind)
     if (!color)
         return;
     switch (kind) {
-    case TFillDialogForm::Pen:
-        child->FPenColor = *color;
-        child->Design().ApplyPenColor(*color);
-        break;
-    case TFillDialogForm::Fill:
-        child->FFillColor = *color == TColor(1) ? clNone : *color;
-        child->Design().ApplyFillColor(*color);
-        break;
-    case TFillDialogForm::Text:
-        child->Design().ApplyFontColor(*color);
-        break;
+    case TFillDialogForm::Pen: ApplyPenColor(*color); break;
+    case TFillDialogForm::Fill: ApplyFillColor(*color); break;
+    case TFillDialogForm::Text: ApplyFontColor(*color); break;
     }
 }
 

@@ -117,6 +117,10 @@ private:
     void SaveSettings();
     // Applies a format command to the active design's selection.
     void ApplyToDesign(const std::function<void(TChild&)>& apply);
+    void ApplyPenColor(TColor color);
+    void ApplyPenWidth(float width);
+    void ApplyFillColor(TColor color);
+    void ApplyFontColor(TColor color);
     void EditFillDialog(bool gradientPage);
     void ChooseMoreColor(TFillDialogForm form);
     void TileWindows(bool horizontal);

@@ -14,6 +14,7 @@
 #include "platform/dialogs/OkCancelButtons.h"
 #include "printing/PrinterOptions.h"
 #include "printing/TPrinterSupport.h"
+#include "printing/dialogs/PrintRangeBoxes.h"
 #include "printing/dialogs/PrinterGroup.h"
 
 TCILDruckDlg::TCILDruckDlg(QWidget* parent) : QDialog(parent)
@@ -23,26 +24,10 @@ TCILDruckDlg::TCILDruckDlg(QWidget* parent) : QDialog(parent)
     FPrinter = new TPrinterGroup(false, true, QStringLiteral("&Eigenschaften"), this);
     connect(FPrinter, &TPrinterGroup::PrinterChanged, this, &TCILDruckDlg::ReadStyle);
 
-    auto* bereich = new QGroupBox(QStringLiteral("Druckbereich"), this);
-    bereich->setObjectName(QStringLiteral("gbDruckbereich"));
-    FAlle = new QRadioButton(QStringLiteral("Alle"), bereich);
-    FAlle->setObjectName(QStringLiteral("rbAlle"));
-    FAlle->setChecked(true);
-    FMarkierung = new QRadioButton(QStringLiteral("Markierung"), bereich);
-    FMarkierung->setObjectName(QStringLiteral("rbMarkierung"));
-    FMarkierung->setEnabled(false);
-    auto* lb = new QVBoxLayout(bereich);
-    lb->addWidget(FAlle);
-    lb->addWidget(FMarkierung);
-
-    auto* anzahl = new QGroupBox(QStringLiteral("Anzahl"), this);
-    anzahl->setObjectName(QStringLiteral("gbAnzahl"));
-    FAnzahl = new QSpinBox(anzahl);
-    FAnzahl->setObjectName(QStringLiteral("edAnzahl"));
-    FAnzahl->setRange(1, 1000);
-    FAnzahl->setValue(1);
-    auto* la = new QHBoxLayout(anzahl);
-    la->addWidget(FAnzahl);
+    const TPrintRangeBoxes boxes = MakePrintRangeBoxes(this);
+    FAlle = boxes.Alle;
+    FMarkierung = boxes.Markierung;
+    FAnzahl = boxes.Anzahl;
 
     auto* stil = new QGroupBox(QStringLiteral("Druckstil"), this);
     stil->setObjectName(QStringLiteral("gbDruckstil"));
@@ -63,8 +48,8 @@ TCILDruckDlg::TCILDruckDlg(QWidget* parent) : QDialog(parent)
         MakeOkCancelButtons(this, QStringLiteral("cmdOK"), QStringLiteral("cmdAbbrechen"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FPrinter);
-    layout->addWidget(bereich);
-    layout->addWidget(anzahl);
+    layout->addWidget(boxes.Range);
+    layout->addWidget(boxes.Copies);
     layout->addWidget(stil);
     layout->addLayout(buttons.Row);
     ReadStyle();

@@ -12,6 +12,7 @@
 
 #include "platform/PrinterDevice.h"
 #include "platform/dialogs/OkCancelButtons.h"
+#include "printing/dialogs/PrintRangeBoxes.h"
 #include "printing/dialogs/PrinterGroup.h"
 
 TKtDruckDlg::TKtDruckDlg(QWidget* parent) : QDialog(parent)
@@ -20,14 +21,11 @@ TKtDruckDlg::TKtDruckDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Drucken"));
     FPrinter = new TPrinterGroup(false, true, QStringLiteral("&Eigenschaften"), this);
 
-    auto* bereich = new QGroupBox(QStringLiteral("Druckbereich"), this);
-    bereich->setObjectName(QStringLiteral("gbDruckbereich"));
-    FAlle = new QRadioButton(QStringLiteral("Alle"), bereich);
-    FAlle->setObjectName(QStringLiteral("rbAlle"));
-    FAlle->setChecked(true);
-    FMarkierung = new QRadioButton(QStringLiteral("Markierung"), bereich);
-    FMarkierung->setObjectName(QStringLiteral("rbMarkierung"));
-    FMarkierung->setEnabled(false);
+    const TPrintRangeBoxes boxes = MakePrintRangeBoxes(this);
+    QGroupBox* bereich = boxes.Range;
+    FAlle = boxes.Alle;
+    FMarkierung = boxes.Markierung;
+    FAnzahl = boxes.Anzahl;
     FSeiten = new QRadioButton(QStringLiteral("Seiten von:"), bereich);
     FSeiten->setObjectName(QStringLiteral("rbSeiten"));
     FVon = new QLineEdit(bereich);
@@ -57,26 +55,14 @@ TKtDruckDlg::TKtDruckDlg(QWidget* parent) : QDialog(parent)
     pages->addWidget(FVon);
     pages->addWidget(bis);
     pages->addWidget(FBis);
-    auto* lb = new QVBoxLayout(bereich);
-    lb->addWidget(FAlle);
-    lb->addWidget(FMarkierung);
-    lb->addLayout(pages);
-
-    auto* anzahl = new QGroupBox(QStringLiteral("Anzahl"), this);
-    anzahl->setObjectName(QStringLiteral("gbAnzahl"));
-    FAnzahl = new QSpinBox(anzahl);
-    FAnzahl->setObjectName(QStringLiteral("edAnzahl"));
-    FAnzahl->setRange(1, 1000);
-    FAnzahl->setValue(1);
-    auto* la = new QHBoxLayout(anzahl);
-    la->addWidget(FAnzahl);
+    boxes.RangeLayout->addLayout(pages);
 
     const TOkCancelButtons buttons =
         MakeOkCancelButtons(this, QStringLiteral("cmdOK"), QStringLiteral("cmdAbbrechen"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FPrinter);
     layout->addWidget(bereich);
-    layout->addWidget(anzahl);
+    layout->addWidget(boxes.Copies);
     layout->addLayout(buttons.Row);
 }
 
