@@ -12,15 +12,9 @@
 #include "document/TLabelDocument.h"
 #include "platform/Errors.h"
 #include "platform/UiServices.h"
+#include "QuietUi.h"
 
 namespace {
-class TQuietUi : public TUiServices {
-public:
-    void ShowMessage(const QString&) override {}
-    void ShowWarning(const QString&) override {}
-    void ShowError(const QString&) override {}
-    bool Question(const QString&) override { return false; }
-};
 
 // The whole reader; false when the file is refused.
 bool Load(const QByteArray& bytes, TLabelDocument& doc)

@@ -9,16 +9,7 @@
 #include "document/TEtikett.h"
 #include "platform/Errors.h"
 #include "platform/UiServices.h"
-
-namespace {
-class TQuietUi : public TUiServices {
-public:
-    void ShowMessage(const QString&) override {}
-    void ShowWarning(const QString&) override {}
-    void ShowError(const QString&) override {}
-    bool Question(const QString&) override { return false; }
-};
-} // namespace
+#include "QuietUi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
