@@ -14,6 +14,7 @@ TEST_DIR := build/test
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
+BENCH_FILTER ?= .
 
 .PHONY: all setup setup-fuzz build run test bench fuzz install clean
 
@@ -54,7 +55,8 @@ $(BENCH_DIR)/build.ninja: | setup
 
 bench: setup $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bench/vornix_bench
+	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bench/vornix_bench --benchmark_filter='$(BENCH_FILTER)' \
+		--benchmark_out=$(BENCH_DIR)/results.json --benchmark_out_format=json
 
 $(FUZZ_DIR)/build.ninja: | setup-fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

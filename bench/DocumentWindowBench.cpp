@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include "BenchKeep.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
 #include "editor/windows/TChild.h"
@@ -58,15 +59,15 @@ struct TBenchWindow {
 
 TBenchWindow& Window()
 {
-    static TBenchWindow window(500);
-    return window;
+    static TBenchWindow* window = nullptr;
+    return Kept(window, 500);
 }
 
 // The label, its background and the surface without figures, for comparison.
 void BM_DocumentWindowRepaintEmpty(benchmark::State& state)
 {
-    static TBenchWindow empty(0);
-    TMMWindow& surface = empty.Child.Surface();
+    static TBenchWindow* empty = nullptr;
+    TMMWindow& surface = Kept(empty, 0).Child.Surface();
     surface.SetAntialiased(state.range(0) != 0);
     const TRect all{0, 0, surface.ClientWidth(), surface.ClientHeight()};
     for (auto _ : state)
