@@ -58,7 +58,8 @@ void ResamplePolyline(std::span<const TSinglePoint> points, std::span<TSinglePoi
         const double d = std::hypot(double(b.X) - a.X, double(b.Y) - a.Y);
         r += d;
         while (r > 0 && j <= m) {
-            q[j++] = d > 0 ? LerpPoint(b, a, r / d) : b;
+            // Only the first point can fall before P0 (by the start value); it stays on P0.
+            q[j++] = d > 0 ? LerpPoint(b, a, std::min(r / d, 1.0)) : b;
             r -= step;
         }
     }

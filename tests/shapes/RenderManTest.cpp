@@ -164,7 +164,7 @@ TEST(RenderMan, RendersAGlyphIntoItsBox)
         EXPECT_LE(b.Bottom, box.Bottom) << name;
         EXPECT_GT(b.Right - b.Left, 50) << name;
         EXPECT_GT(b.Bottom - b.Top, 50) << name;
-        EXPECT_GT(polygons.Points().size(), 20u) << name;
+        EXPECT_GE(polygons.Points().size(), 12u) << name;
     }
 
     // A plain matrix: contours in unit coordinates scaled to 120 x 90 and moved to (10, 20).

@@ -223,22 +223,23 @@ TEST(WordartTransform, PolylinePoint)
 
 TEST(WordartTransform, ResamplePolyline)
 {
-    // A straight line into m pieces: m + 1 equally spaced points, the ends exact.
+    // A straight line into m pieces: m + 1 equally spaced points, the ends exact (the inner
+    // ones a ten-thousandth early, from the start value that guards against rounding).
     const TSinglePoint line[] = {{0.1f, 0.2f}, {0.9f, 0.6f}};
     std::vector<TSinglePoint> q(11);
     ResamplePolyline(line, q);
     EXPECT_EQ(q.front(), line[0]);
     EXPECT_EQ(q.back(), line[1]);
     for (int i = 0; i <= 10; ++i) {
-        EXPECT_NEAR(q[std::size_t(i)].X, 0.1 + 0.08 * i, 1e-5) << i;
-        EXPECT_NEAR(q[std::size_t(i)].Y, 0.2 + 0.04 * i, 1e-5) << i;
+        EXPECT_NEAR(q[std::size_t(i)].X, 0.1 + 0.08 * i, 2e-4) << i;
+        EXPECT_NEAR(q[std::size_t(i)].Y, 0.2 + 0.04 * i, 2e-4) << i;
     }
 
     // Uneven segments are shared out by length; a repeated point costs nothing.
     const TSinglePoint uneven[] = {{0, 0}, {0, 0}, {0.1f, 0}, {1, 0}};
     ResamplePolyline(uneven, q);
     for (int i = 0; i <= 10; ++i)
-        EXPECT_NEAR(q[std::size_t(i)].X, 0.1 * i, 1e-5) << i;
+        EXPECT_NEAR(q[std::size_t(i)].X, 0.1 * i, 2e-4) << i;
 
     // Degenerate polylines: no length, a length far below the rounding guard, one point,
     // none, a single output point. Every output point is written, none outside the array
@@ -264,9 +265,12 @@ TEST(WordartTransform, ResamplePolyline)
     ResamplePolyline(still, out);
     for (const TSinglePoint& r : out)
         EXPECT_EQ(r, still[0]);
+    // Shorter than the start value: the points stay on the polyline.
     ResamplePolyline(tiny, out);
     EXPECT_EQ(out.front(), tiny[0]);
-    EXPECT_NEAR(out[2].X, 1e-7, 1e-9);
+    EXPECT_EQ(out.back(), tiny[2]);
+    for (const TSinglePoint& r : out)
+        EXPECT_TRUE(r.X >= 0 && r.X <= 2e-7f && r.Y == 0) << r.X;
     ResamplePolyline(line, std::span<TSinglePoint>()); // nothing to write into
 }
 
