@@ -135,7 +135,7 @@ protected:
     void Radii(double& top, double& bottom) const override;
 };
 
-// Curved upwards: the top a quadratic arc falling to the right, the bottom bulging down.
+// Curved upwards: the top a quadratic arc rising to the right, the bottom bulging down.
 class TWAKrummNachOben : public TWACachedTransform {
 public:
     TWAKrummNachOben() : TWAKrummNachOben(-0.5f) {}
@@ -149,7 +149,7 @@ protected:
     virtual void TopControls(double a, TSinglePoint (&c)[3]) const;
 };
 
-// Curved downwards: the top a quadratic arc rising from the left edge's top.
+// Curved downwards: the top a quadratic arc falling to the right.
 class TWAKrummNachUnten : public TWAKrummNachOben {
 public:
     TWAKrummNachUnten() : TWAKrummNachOben(0.5f) {}
