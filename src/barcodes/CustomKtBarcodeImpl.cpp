@@ -215,16 +215,34 @@ TRect TCustomKtBarcodeImpl::SetRegion(TScaleCanvas& canvas, double left, double 
     return bounds;
 }
 
-void TCustomKtBarcodeImpl::FillModule(TScaleCanvas& canvas, const TAffineMatrix& matrix, double x1, double y1,
-                                      double x2, double y2)
+void TCustomKtBarcodeImpl::AddModuleRun(std::vector<TModuleRun>& runs, double x1, double y1, double x2, double y2)
 {
-    const TFloatPoint corners[4] = {TurnPoint(matrix, x1, y1), TurnPoint(matrix, x2, y1), TurnPoint(matrix, x2, y2),
-                                    TurnPoint(matrix, x1, y2)};
-    TPoint points[4];
-    for (int i = 0; i < 4; ++i)
-        points[i] = {canvas.XToPixel(corners[i].X), canvas.YToPixel(corners[i].Y)};
+    if (!runs.empty()) {
+        TModuleRun& last = runs.back();
+        if (last.X2 == x1 && last.Y1 == y1 && last.Y2 == y2) {
+            last.X2 = x2;
+            return;
+        }
+    }
+    runs.push_back({x1, y1, x2, y2});
+}
+
+void TCustomKtBarcodeImpl::FillModules(TScaleCanvas& canvas, const TAffineMatrix& matrix,
+                                       const std::vector<TModuleRun>& runs)
+{
+    if (runs.empty())
+        return;
+    std::vector<TPoint> points;
+    points.reserve(runs.size() * 4);
+    for (const TModuleRun& r : runs) {
+        const TFloatPoint corners[4] = {TurnPoint(matrix, r.X1, r.Y1), TurnPoint(matrix, r.X2, r.Y1),
+                                        TurnPoint(matrix, r.X2, r.Y2), TurnPoint(matrix, r.X1, r.Y2)};
+        for (const TFloatPoint& c : corners)
+            points.push_back({canvas.XToPixel(c.X), canvas.YToPixel(c.Y)});
+    }
+    const std::vector<int> counts(runs.size(), 4);
     canvas.Pen().Style = TPenStyle::psClear;
-    canvas.Canvas()->Polygon(points, 4);
+    canvas.Canvas()->PolyPolygon(points.data(), counts.data(), int(counts.size()));
     canvas.Pen().Style = TPenStyle::psSolid;
 }
 
@@ -246,25 +264,21 @@ void TCustomKtBarcodeImpl::DrawModules(TScaleCanvas& canvas, const TAffineMatrix
                                        double length, const QString& pattern, double unit, int quiet)
 {
     const double y2 = y1 + length;
-    canvas.Brush().Style = TBrushStyle::bsSolid;
-    canvas.Brush().Color = clWhite;
-    FillModule(canvas, matrix, x, y1, x + quiet * unit, y2);
     // Edges are computed from the unit count so that rounding does not add up along the symbol.
     const double start = x + quiet * unit;
+    std::vector<TModuleRun> runs;
     int units = 0;
     bool bar = true;
     for (const QChar c : pattern) {
         const int d = std::max(0, c.digitValue());
-        if (d > 0) {
-            canvas.Brush().Color = bar ? clBlack : clWhite;
-            FillModule(canvas, matrix, start + units * unit, y1, start + (units + d) * unit, y2);
-        }
+        if (d > 0 && bar)
+            AddModuleRun(runs, start + units * unit, y1, start + (units + d) * unit, y2);
         units += d;
         bar = !bar;
     }
-    const double end = start + units * unit;
-    canvas.Brush().Color = clWhite;
-    FillModule(canvas, matrix, end, y1, end + quiet * unit, y2);
+    canvas.Brush().Style = TBrushStyle::bsSolid;
+    canvas.Brush().Color = clBlack;
+    FillModules(canvas, matrix, runs);
     canvas.Brush().Style = TBrushStyle::bsClear;
 }
 

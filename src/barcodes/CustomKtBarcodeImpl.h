@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <vector>
 
 #include "barcodes/MMPos.h"
 #include "figures/AffineMatrix.h"
@@ -100,8 +101,15 @@ public:
     // Makes the rectangle turned by angle about its centre the region; returns its device
     // bounding box (right and bottom are the extreme points themselves).
     TRect SetRegion(TScaleCanvas& canvas, double left, double top, double right, double bottom, double angle);
-    // Fills the turned rectangle with the current brush, without outline.
-    void FillModule(TScaleCanvas& canvas, const TAffineMatrix& matrix, double x1, double y1, double x2, double y2);
+    // A run of dark modules in the unturned frame, mm.
+    struct TModuleRun {
+        double X1, Y1, X2, Y2;
+    };
+    // Adds a run, joined to the last one where they meet edge to edge at the same height.
+    static void AddModuleRun(std::vector<TModuleRun>& runs, double x1, double y1, double x2, double y2);
+    // Fills the turned runs in one call with the current brush, without outline. Spaces and
+    // quiet zones are not filled: the white background under the symbol already covers them.
+    void FillModules(TScaleCanvas& canvas, const TAffineMatrix& matrix, const std::vector<TModuleRun>& runs);
     // The engine box with a red cross and the message in it.
     void DrawMessage(TScaleCanvas& canvas, const QString& text);
     void DrawInvalid(TScaleCanvas& canvas);

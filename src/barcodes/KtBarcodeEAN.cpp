@@ -163,8 +163,6 @@ TRect TKtBarcodeImplRetail::RetailLayout(TScaleCanvas& canvas, bool paint)
     TAffineMatrix matrix;
     BuildRotation(matrix);
     const double y1 = y0 + 1;
-    FillModule(canvas, matrix, xs, y1, xs + kRetailQuiet * unit, y1 + length);
-
     const double guardExt = FShowText ? canvas.TextHeightMM(QStringLiteral("Xy")) / 2 : 0.0;
     const double drop = FShowText ? canvas.TextHeightMM(QStringLiteral("88")) : 0.0;
     auto inGuards = [&k](int i) {
@@ -172,21 +170,19 @@ TRect TKtBarcodeImplRetail::RetailLayout(TScaleCanvas& canvas, bool paint)
                            [i](const TGuardRange& g) { return i >= g.First && i <= g.Last; });
     };
     const double start = xs + kRetailQuiet * unit;
+    std::vector<TModuleRun> runs;
     int done = 0;
-    double ext = 0;
     for (int i = 1; i <= pattern.size(); ++i) {
         const int d = std::max(0, pattern[i - 1].digitValue());
-        ext = inGuards(i) ? guardExt : 0.0;
-        const double top = y1 + (i > k.AddOnThreshold ? drop : 0.0);
-        if (d > 0) {
-            canvas.Brush().Color = i % 2 == 1 ? clBlack : clWhite;
-            FillModule(canvas, matrix, start + done * unit, top, start + (done + d) * unit, y1 + length + ext);
+        if (d > 0 && i % 2 == 1) {
+            const double ext = inGuards(i) ? guardExt : 0.0;
+            const double top = y1 + (i > k.AddOnThreshold ? drop : 0.0);
+            AddModuleRun(runs, start + done * unit, top, start + (done + d) * unit, y1 + length + ext);
         }
         done += d;
     }
-    const double end = start + done * unit;
-    canvas.Brush().Color = clWhite;
-    FillModule(canvas, matrix, end, y1, end + kRetailQuiet * unit, y1 + length + ext);
+    canvas.Brush().Color = clBlack;
+    FillModules(canvas, matrix, runs);
     canvas.Brush().Style = TBrushStyle::bsClear;
 
     if (FShowText) {

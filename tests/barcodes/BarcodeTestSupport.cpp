@@ -20,21 +20,51 @@ void UsePdfPrinter(int dpi)
     SetCurrentPrinter(std::move(printer));
 }
 
+namespace {
+TRect BoxOf(const std::vector<int>& args, size_t first, size_t points)
+{
+    TRect box{args[first], args[first + 1], args[first], args[first + 1]};
+    for (size_t i = first; i < first + 2 * points; i += 2) {
+        box.Left = std::min(box.Left, args[i]);
+        box.Right = std::max(box.Right, args[i]);
+        box.Top = std::min(box.Top, args[i + 1]);
+        box.Bottom = std::max(box.Bottom, args[i + 1]);
+    }
+    return box;
+}
+
+// A poly-polygon's arguments are its n counts, then the points of all polygons.
+size_t PolygonCount(const std::vector<int>& args)
+{
+    size_t points = 0;
+    for (size_t n = 1; n <= args.size(); ++n) {
+        points += size_t(std::max(0, args[n - 1]));
+        if (n + 2 * points == args.size())
+            return n;
+    }
+    return 0;
+}
+} // namespace
+
 std::vector<TRect> FilledBoxes(const TRecordingCanvas& canvas, TColor color)
 {
     std::vector<TRect> boxes;
-    for (const TRecordedCall& call : CallsNamed(canvas, QStringLiteral("Polygon"))) {
+    for (const TRecordedCall& call : canvas.Calls()) {
         if (call.Brush.Style != TBrushStyle::bsSolid || call.Brush.Color != color
             || call.Pen.Style != TPenStyle::psClear || call.Args.size() < 2)
             continue;
-        TRect box{call.Args[0], call.Args[1], call.Args[0], call.Args[1]};
-        for (size_t i = 0; i + 1 < call.Args.size(); i += 2) {
-            box.Left = std::min(box.Left, call.Args[i]);
-            box.Right = std::max(box.Right, call.Args[i]);
-            box.Top = std::min(box.Top, call.Args[i + 1]);
-            box.Bottom = std::max(box.Bottom, call.Args[i + 1]);
+        if (call.Name == QStringLiteral("Polygon")) {
+            boxes.push_back(BoxOf(call.Args, 0, call.Args.size() / 2));
+        } else if (call.Name == QStringLiteral("PolyPolygon")) {
+            const size_t n = PolygonCount(call.Args);
+            size_t at = n;
+            for (size_t i = 0; i < n; ++i) {
+                const size_t points = size_t(call.Args[i]);
+                if (points > 0)
+                    boxes.push_back(BoxOf(call.Args, at, points));
+                at += 2 * points;
+            }
         }
-        boxes.push_back(box);
     }
     return boxes;
 }
