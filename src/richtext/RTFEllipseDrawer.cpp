@@ -119,6 +119,9 @@ TRTFEllipseDrawer::TCircleLayout TRTFEllipseDrawer::Layout(bool inside, int alig
     l.Chars.reserve(FTokens.size());
     for (std::size_t i = 0; i < FTokens.size(); ++i) {
         const TRTFToken& t = FTokens[i];
+        // Tokens of a text whose parse failed were never measured or sorted out.
+        if (t.Kind != rtkWord && t.Kind != rtkSpace)
+            continue;
         const double half = q > 0 ? t.Width / (2 * q) : 0.0;
         const double advance = q > 0 ? spacing * t.Width / q : 0.0;
         TCharPlace c;
