@@ -184,13 +184,3 @@ double TLabelDocument::SnapStep() const
 {
     return FHost ? FHost->SnapStep() : 0.0;
 }
-
-TSuchTabelle* TLabelDocument::Placeholders()
-{
-    return FDesigns.empty() ? nullptr : &CurrentDesign().SearchTable();
-}
-
-TFeldListe* TLabelDocument::FieldList()
-{
-    return FDesigns.empty() ? nullptr : &CurrentDesign().Fields();
-}

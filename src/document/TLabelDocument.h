@@ -78,8 +78,6 @@ public:
     // Records the properties of the current design's selection.
     void RecordUndo(const QString& caption) override;
     double SnapStep() const override;
-    TSuchTabelle* Placeholders() override;
-    TFeldListe* FieldList() override;
 
 private:
     struct TDesignTab {

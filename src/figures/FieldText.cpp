@@ -23,12 +23,6 @@ TFieldChoiceDialog& ChoiceDialog()
 
 bool gShowFieldNames = false;
 
-TFeldListe* ListOf(TEtikettFiler& filer, TFigureOwner* owner)
-{
-    if (filer.FCurrentDesign != nullptr)
-        return &filer.FCurrentDesign->Fields();
-    return owner != nullptr ? owner->FieldList() : nullptr;
-}
 
 } // namespace
 
@@ -52,21 +46,32 @@ TFieldText::TFieldText(TFigureOwner* owner) : TText(owner)
     FKind = fkFieldText;
 }
 
+TFeldListe* TFieldText::FieldList() const
+{
+    TEinzelEtikett* design = OwnerDesign();
+    return design != nullptr ? &design->Fields() : nullptr;
+}
+
+TFeldListe* TFieldText::FieldList(TEtikettFiler& filer) const
+{
+    return filer.FCurrentDesign != nullptr ? &filer.FCurrentDesign->Fields() : FieldList();
+}
+
 QString TFieldText::GetFieldValue() const
 {
-    const TFeldListe* list = FChild != nullptr ? FChild->FieldList() : nullptr;
+    const TFeldListe* list = FieldList();
     return list != nullptr ? list->ValueOf(FFieldId) : TFeldListe::NotFoundText();
 }
 
 QString TFieldText::GetFieldName() const
 {
-    const TFeldListe* list = FChild != nullptr ? FChild->FieldList() : nullptr;
+    const TFeldListe* list = FieldList();
     return list != nullptr ? list->NameOf(FFieldId) : TFeldListe::NotFoundText();
 }
 
 void TFieldText::SetFieldValue(const QString& value)
 {
-    if (TFeldListe* list = FChild != nullptr ? FChild->FieldList() : nullptr)
+    if (TFeldListe* list = FieldList())
         list->SetValue(FFieldId, value);
 }
 
@@ -137,7 +142,7 @@ void TFieldText::PaintClipped(TScaleCanvas& canvas)
 void TFieldText::WriteData(TEtikettFiler& filer)
 {
     TText::WriteData(filer);
-    const TFeldListe* list = ListOf(filer, FChild);
+    const TFeldListe* list = FieldList(filer);
     filer.WriteString(FFieldId);
     filer.WriteString(list != nullptr ? list->NameOf(FFieldId) : TFeldListe::NotFoundText());
     filer.WriteString(list != nullptr ? list->ValueOf(FFieldId) : TFeldListe::NotFoundText());
@@ -149,13 +154,13 @@ void TFieldText::ReadData(TEtikettFiler& filer)
     FFieldId = filer.ReadString();
     const QString name = filer.ReadString();
     const QString value = filer.ReadString();
-    BindField(ListOf(filer, FChild), name, value);
+    BindField(FieldList(filer), name, value);
 }
 
 void TFieldText::WriteSnapshot(TMemoryStream& stream)
 {
     TText::WriteSnapshot(stream);
-    const TFeldListe* list = FChild != nullptr ? FChild->FieldList() : nullptr;
+    const TFeldListe* list = FieldList();
     StreamWriteString(stream, FFieldId);
     StreamWriteString(stream, list != nullptr ? list->NameOf(FFieldId) : TFeldListe::NotFoundText());
     StreamWriteString(stream, list != nullptr ? list->ValueOf(FFieldId) : TFeldListe::NotFoundText());
@@ -167,7 +172,7 @@ void TFieldText::ReadSnapshot(TMemoryStream& stream)
     FFieldId = StreamReadString(stream);
     const QString name = StreamReadString(stream);
     const QString value = StreamReadString(stream);
-    BindField(FChild != nullptr ? FChild->FieldList() : nullptr, name, value);
+    BindField(FieldList(), name, value);
 }
 
 void TFieldText::BindField(TFeldListe* list, const QString& name, const QString& value)
@@ -186,7 +191,7 @@ void TFieldText::BindField(TFeldListe* list, const QString& name, const QString&
 
 bool TFieldText::EditField()
 {
-    TFeldListe* list = FChild != nullptr ? FChild->FieldList() : nullptr;
+    TFeldListe* list = FieldList();
     if (list == nullptr || list->Count() == 0 || !ChoiceDialog())
         return false;
     int selected = std::max(0, list->IndexOf(FFieldId));

@@ -53,6 +53,9 @@ public:
     static bool ShowFieldNames();
 
 private:
+    // The field list of the document's current design; of the design being read or written.
+    TFeldListe* FieldList() const;
+    TFeldListe* FieldList(TEtikettFiler& filer) const;
     // Binds to the field of the stored name in the list, adding it when missing.
     void BindField(TFeldListe* list, const QString& name, const QString& value);
     void DrawFieldName(TScaleCanvas& canvas);

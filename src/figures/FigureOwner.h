@@ -9,9 +9,7 @@
 #include "platform/Types.h"
 
 class TCustomTracker;
-class TFeldListe;
 class TScaleCanvas;
-class TSuchTabelle;
 
 // Keys and buttons held during a drag.
 using TShiftState = unsigned;
@@ -67,9 +65,4 @@ public:
 
     // The editor's grid step in mm for snapping new figures.
     virtual double SnapStep() const = 0;
-
-    // The placeholder table and the field list of the current design, for texts; none
-    // without designs.
-    virtual TSuchTabelle* Placeholders() { return nullptr; }
-    virtual TFeldListe* FieldList() { return nullptr; }
 };

@@ -4,6 +4,7 @@
 
 #include "document/Etifiler.h"
 #include "document/TEinzelEtikett.h"
+#include "document/TLabelDocument.h"
 #include "document/uStreamHelp.h"
 #include "fields/TSuchTabelle.h"
 #include "figures/ScaleCanvas.h"
@@ -61,11 +62,18 @@ TRect TText::PixelBox(const TCustomScaler& scaler) const
                  scaler.XToPixel(FCenterX + FWidth / 2), scaler.YToPixel(FCenterY + FHeight / 2)};
 }
 
+TEinzelEtikett* TText::OwnerDesign() const
+{
+    const auto* document = dynamic_cast<const TLabelDocument*>(FChild);
+    return document != nullptr && document->DesignCount() > 0 ? &document->CurrentDesign() : nullptr;
+}
+
 TSuchTabelle* TText::PlaceholderTable(const TScaleCanvas* canvas) const
 {
     if (canvas != nullptr && canvas->Printer() != nullptr && canvas->Printer()->Design() != nullptr)
         return &canvas->Printer()->Design()->SearchTable();
-    return FChild != nullptr ? FChild->Placeholders() : nullptr;
+    TEinzelEtikett* design = OwnerDesign();
+    return design != nullptr ? &design->SearchTable() : nullptr;
 }
 
 void TText::DrawFrame(TScaleCanvas& canvas, TColor color)

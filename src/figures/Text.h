@@ -8,6 +8,7 @@
 #include "figures/Rechteck.h"
 #include "platform/Canvas.h"
 
+class TEinzelEtikett;
 class TSuchTabelle;
 
 class TText : public TRechteck {
@@ -56,6 +57,8 @@ public:
 protected:
     // The unturned box in the canvas's pixels.
     TRect PixelBox(const TCustomScaler& scaler) const;
+    // The current design of the document the figure belongs to; none outside a document.
+    TEinzelEtikett* OwnerDesign() const;
     // The placeholder table of the design being drawn or printed on the canvas: the print
     // engine's design, else the document's current one.
     TSuchTabelle* PlaceholderTable(const TScaleCanvas* canvas) const;

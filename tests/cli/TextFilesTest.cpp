@@ -65,12 +65,12 @@ TEST(CliTexts, AFileWithTextsLoadsRendersAndDescribesThem)
     const QJsonObject doc = QJsonDocument::fromJson(info.out).object();
     const QJsonArray figures = doc["designs"].toArray().at(0).toObject()["figures"].toArray();
     ASSERT_EQ(figures.size(), 3);
-    const QJsonObject text = figures.at(0).toObject()["fields"].toObject();
+    const QJsonObject text = figures.at(0).toObject();
     EXPECT_EQ(text["text"].toString(), "HALLO");
     EXPECT_EQ(text["fontName"].toString(), "Arial");
     EXPECT_EQ(text["fontSize"].toInt(), 36);
-    EXPECT_EQ(figures.at(1).toObject()["fields"].toObject()["text"].toString(), "RUNDER TEXT");
-    EXPECT_EQ(figures.at(2).toObject()["fields"].toObject()["fieldId"].toString(), "100001");
+    EXPECT_EQ(figures.at(1).toObject()["text"].toString(), "RUNDER TEXT");
+    EXPECT_EQ(figures.at(2).toObject()["fieldId"].toString(), "100001");
 
     const int dpi = 100;
     const QString png = dir.filePath("texte.png");

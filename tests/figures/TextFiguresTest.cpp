@@ -256,7 +256,7 @@ TEST(TextFigures, InfoDescribesTextAndFont)
     TLabelDocument doc;
     auto text = MakeFigure<TText>(&doc);
     text->SetText("Hallo");
-    const QJsonObject fields = DescribeFigure(*text)["fields"].toObject();
+    const QJsonObject fields = DescribeFigure(*text);
     EXPECT_EQ(fields["text"].toString(), "Hallo");
     EXPECT_EQ(fields["fontName"].toString(), "Arial");
     EXPECT_EQ(fields["fontSize"].toInt(), 12);
