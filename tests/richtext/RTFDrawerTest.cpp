@@ -93,7 +93,7 @@ TEST(RTFDrawerLayout, LineSizesAndNothingForANegativeWidth)
     TRTFDrawer d;
     d.SetRTF(Rtf("aa bb\\par\\par cc"));
     SetSyntheticSizes(d);
-    d.Tokens(4).Height = 7; // the first paragraph end: its format's height
+    d.Tokens(3).Height = 7; // the first paragraph end: its format's height
     d.Layout(100);
     ASSERT_EQ(d.LineCount(), 3);
     EXPECT_FLOAT_EQ(d.Lines(0).Width, 22);
