@@ -23,9 +23,10 @@ TEST(DlgFeldAuswahl, ShowsTheChosenValueKeepsTypedValuesAndConfirmsOnDoubleClick
     dialog.lbFelder->setCurrentRow(0);
     EXPECT_EQ(dialog.Value(), "Schulze"); // the working copy remembers it
 
-    QListWidgetItem* item = dialog.lbFelder->item(0);
-    QTest::mouseDClick(dialog.lbFelder->viewport(), Qt::LeftButton, {},
-                       dialog.lbFelder->visualItemRect(item).center());
+    // A double click is a press, a release and the double click itself.
+    const QPoint at = dialog.lbFelder->visualItemRect(dialog.lbFelder->item(0)).center();
+    QTest::mouseClick(dialog.lbFelder->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dialog.lbFelder->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selected(), 0);
 }
