@@ -70,7 +70,9 @@ TEST(CliTexts, AFileWithTextsLoadsRendersAndDescribesThem)
     EXPECT_EQ(text["fontName"].toString(), "Arial");
     EXPECT_EQ(text["fontSize"].toInt(), 36);
     EXPECT_EQ(figures.at(1).toObject()["text"].toString(), "RUNDER TEXT");
-    EXPECT_EQ(figures.at(2).toObject()["fieldId"].toString(), "100001");
+    // The field's name was not in the design's list: the field was added under a new id.
+    EXPECT_EQ(figures.at(2).toObject()["class"].toString(), "TFieldText");
+    EXPECT_NE(figures.at(2).toObject()["fieldId"].toString(), "100001");
 
     const int dpi = 100;
     const QString png = dir.filePath("texte.png");
