@@ -50,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     canvas.SetPixelsPerMMX(2);
     canvas.SetPixelsPerMMY(2);
     const double angle = Param(data, size, 1) * 1.5;
-    // The first byte chooses between box text and round text (one token per character).
-    if (size > 0 && (data[0] & 1)) {
+    // The length chooses between box text and round text (one token per character): seeds
+    // all begin with the same brace.
+    const std::uint8_t flags = Param(data, size, 4);
+    if (size & 1) {
         TRTFEllipseDrawer drawer;
         try {
             drawer.SetRTF(rtf);
@@ -59,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         CheckTokens(drawer);
         TRTFRing ring;
-        TRTFEllipseDrawer::SetRendering((data[0] & 2) ? TRoundTextRendering::Outline : TRoundTextRendering::Exact);
-        drawer.DrawOnCircle(canvas, (data[0] & 4) != 0, Param(data, size, 2) % 4, 0.1 + Param(data, size, 3) / 50.0,
+        TRTFEllipseDrawer::SetRendering((flags & 2) ? TRoundTextRendering::Outline : TRoundTextRendering::Exact);
+        drawer.DrawOnCircle(canvas, (flags & 4) != 0, Param(data, size, 2) % 4, 0.1 + Param(data, size, 3) / 50.0,
                             angle, 10, 12, 12, ring);
     } else {
         TRTFDrawer drawer;
