@@ -14,7 +14,6 @@
 #include "printing/TPrinterSupport.h"
 
 namespace {
-constexpr TColor kFrameSilver = 0x00C0C0C0;
 constexpr std::uint8_t kCornersAndRotation = 5;
 } // namespace
 

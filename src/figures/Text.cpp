@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr TColor kFrameSilver = 0x00C0C0C0;
-
 TFont DefaultTextFont()
 {
     TFont font;

@@ -55,6 +55,9 @@ public:
     bool TextFits() const { return FTextFits; }
 
 protected:
+    // Colour of the dotted editor frame.
+    static constexpr TColor kFrameSilver = 0x00C0C0C0;
+
     // The unturned box in the canvas's pixels.
     TRect PixelBox(const TCustomScaler& scaler) const;
     // The current design of the document the figure belongs to; none outside a document.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "platform/LongestFitting.h"
 #include "platform/Rounding.h"
 #include "richtext/GlyphFill.h"
 
@@ -18,22 +19,6 @@ constexpr double kQuarter = 1.57075;
 bool IsBreak(QChar c)
 {
     return c == u' ' || c == u'\r' || c == u'\n';
-}
-
-// The largest n in [0, count] for which fits(n) holds (fits monotone, fits(0) taken as
-// true): shortening costs a few measures, not one per character.
-template <class F>
-int LongestFitting(int count, F fits)
-{
-    int lo = 0, hi = count;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo;
 }
 
 // A canvas that cannot measure (a metafile being recorded) measures on a bitmap with the

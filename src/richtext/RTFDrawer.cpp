@@ -9,6 +9,7 @@
 
 #include "figures/ScaleCanvas.h"
 #include "figures/Transf.h"
+#include "platform/LongestFitting.h"
 #include "platform/Rounding.h"
 
 namespace {
@@ -23,23 +24,6 @@ bool IsDrawn(const TRTFToken& t)
 bool IsWordLike(const TRTFToken& t)
 {
     return t.Kind == rtkWord || t.Kind == rtkField;
-}
-
-// The largest n in [0, count] for which fits(n) holds, fits being monotone (true up to some
-// n, false beyond); fits(0) is taken as true. Logarithmic, so shortening a long word costs
-// a few measures, not one per removed character.
-template <class F>
-int LongestFitting(int count, F fits)
-{
-    int lo = 0, hi = count;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo;
 }
 
 } // namespace
