@@ -11,6 +11,7 @@
 #include "editor/windows/TMaster.h"
 #include "editor/windows/TVornixApplication.h"
 #include "fields/dialogs/DlgVideoFelder.h"
+#include "figures/dialogs/DlgFeldAuswahl.h"
 #include "figures/dialogs/DlgPosition.h"
 #include "locale/DebugTrace.h"
 #include "locale/Localizer.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
     InstallPositionDialog();
     InstallBarcodeDialog();
     InstallFieldListDialog();
+    InstallFieldChoiceDialog();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();
 

@@ -4,15 +4,21 @@
 #include "figures/FigureFactory.h"
 #include "barcodes/Barcode.h"
 #include "figures/Ellipse.h"
+#include "figures/FieldText.h"
 #include "figures/FigureGroup.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
+#include "figures/RotateText.h"
+#include "figures/Text.h"
 
 void RegisterStandardFigures(TFigureFactory& factory)
 {
     factory.Register<TLinie>(fcLinie);
     factory.Register<TRechteck>(fcRechteck);
     factory.Register<TEllipse>(fcEllipse);
+    factory.Register<TText>(fcText);
+    factory.Register<TRotateText>(fcRotateText);
+    factory.Register<TFieldText>(fcFieldText);
     factory.Register<TFigureGroup>(fcFigureGroup);
     factory.Register<TBarcode>(fcBarcode);
 }

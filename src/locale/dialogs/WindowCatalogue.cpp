@@ -11,6 +11,7 @@
 #include "editor/windows/TMaster.h"
 #include "figures/dialogs/DlgFill.h"
 #include "fields/dialogs/DlgVideoFelder.h"
+#include "figures/dialogs/DlgFeldAuswahl.h"
 #include "figures/dialogs/DlgPosition.h"
 #include "locale/dialogs/FormLocalizer.h"
 #include "printing/dialogs/TCILDruckDlg.h"
@@ -65,6 +66,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgPosition>("TDlgPosition"),
         Window<TBarcodeDlg>("TBarcodeDlg"),
         Window<TDlgVideoFelder>("TDlgVideoFelder"),
+        Window<TDlgFeldAuswahl>("TDlgFeldAuswahl"),
 
         // Printing.
         Window<TDlgDruckauswahl>("TDlgDruckauswahl"),
