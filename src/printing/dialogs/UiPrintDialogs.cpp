@@ -23,6 +23,32 @@ namespace {
 const QString kPdfSection = QStringLiteral("Drucker");
 const QString kPdfFolderKey = QStringLiteral("PdfDir");
 const QString kPdfExtension = QStringLiteral("pdf");
+
+bool ChoosePdfOutputFile(QWidget* parent, const QString& documentPath)
+{
+    QFileDialog dialog(parent, Localizer().GetText(QStringLiteral("IDS_PDFSAVE")));
+    dialog.setObjectName(QStringLiteral("TSavePdfDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(kPdfExtension);
+    const QStringList filters = ExtensionNameFilters(kPdfExtension);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    const QString folder = Settings().ReadString(kPdfSection, kPdfFolderKey, DocumentsFolder());
+    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : DocumentsFolder());
+    QString name = QFileInfo(documentPath).completeBaseName();
+    if (name.isEmpty())
+        name = QCoreApplication::applicationName();
+    if (name.isEmpty())
+        name = QStringLiteral("VornixLabel");
+    dialog.selectFile(name + QLatin1Char('.') + kPdfExtension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString file = dialog.selectedFiles().constFirst();
+    CurrentPrinter().SetOutputFileName(file);
+    Settings().WriteString(kPdfSection, kPdfFolderKey, QFileInfo(file).absolutePath());
+    return true;
+}
 } // namespace
 
 TUiPrintDialogs::TUiPrintDialogs(QWidget* parent, QString documentPath)
@@ -78,32 +104,6 @@ bool TUiPrintDialogs::ChooseOutput()
     if (!PrinterSupport().IsPdfPrinter())
         return true;
     return ChoosePdfOutputFile(FParent, FDocumentPath);
-}
-
-bool ChoosePdfOutputFile(QWidget* parent, const QString& documentPath)
-{
-    QFileDialog dialog(parent, Localizer().GetText(QStringLiteral("IDS_PDFSAVE")));
-    dialog.setObjectName(QStringLiteral("TSavePdfDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(kPdfExtension);
-    const QStringList filters = ExtensionNameFilters(kPdfExtension);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    const QString folder = Settings().ReadString(kPdfSection, kPdfFolderKey, DocumentsFolder());
-    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : DocumentsFolder());
-    QString name = QFileInfo(documentPath).completeBaseName();
-    if (name.isEmpty())
-        name = QCoreApplication::applicationName();
-    if (name.isEmpty())
-        name = QStringLiteral("VornixLabel");
-    dialog.selectFile(name + QLatin1Char('.') + kPdfExtension);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    const QString file = dialog.selectedFiles().constFirst();
-    CurrentPrinter().SetOutputFileName(file);
-    Settings().WriteString(kPdfSection, kPdfFolderKey, QFileInfo(file).absolutePath());
-    return true;
 }
 
 TEtikettPrinter::TResult PrintDocument(TLabelDocument& document, QWidget* window)

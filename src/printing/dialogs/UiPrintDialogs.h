@@ -24,19 +24,16 @@ public:
     bool ExecuteDisc(const TDiscDialogInput& input, TPrintJobOptions& options) override;
 
 private:
-    // After the print dialog's OK; false when the PDF file question was cancelled.
+    // After the print dialog's OK, for the PDF printer: where the file goes, in the folder
+    // used last for PDF files (the documents folder at first), named like the document; an
+    // existing file is replaced only after the file dialog's question. False, with nothing
+    // changed, when the user cancelled.
     bool ChooseOutput();
 
     QWidget* FParent;
     QString FDocumentPath;
     std::unique_ptr<TDlgDruckauswahl> FSelectDialog;
 };
-
-// Asks where the PDF printer writes: in the folder used last for PDF files (the documents
-// folder at first), named like the document; an existing file is replaced only after the
-// dialog's question. The printer then writes to that file and the folder is kept. False,
-// with nothing changed, when the user cancelled.
-bool ChoosePdfOutputFile(QWidget* parent, const QString& documentPath);
 
 // Prints the document; the document window repaints afterwards, since counters and
 // placeholders may have changed.
