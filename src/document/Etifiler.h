@@ -29,7 +29,8 @@ public:
 
     bool FOldFormat = false;
     bool FAbort = false;
-    // Wrong tags are only logged, never shown (thumbnails read files nobody opened).
+    // Nothing is shown (thumbnails read files nobody opened): wrong tags are only logged,
+    // an unknown figure, in a group too, only ends the list.
     bool FQuiet = false;
     TMemoryStream* FStream = nullptr; // not owned
     TLabelDocument* FChild = nullptr;  // not owned

@@ -32,12 +32,7 @@ void DrawFigures(TEtikettFiler& filer, TScaleCanvas& canvas)
 {
     const TFigureFactory& factory = TFigureFactory::Instance();
     for (int i = 0; i < kMaxPreviewFigures; ++i) {
-        const std::int64_t at = filer.FStream->Position();
-        const std::uint8_t code = filer.ReadMarker();
-        // The preview stays silent: an unknown code only ends the drawing.
-        if (code == fcEndOfList || (code != fcEmpty && !factory.IsRegistered(code)))
-            return;
-        filer.FStream->SetPosition(at);
+        // The filer is quiet: an unknown code, here or in a group, only ends the drawing.
         TReadFigureResult r = ReadFigure(filer, nullptr, factory);
         if (r.Figure)
             PrintFigure(*r.Figure, canvas);

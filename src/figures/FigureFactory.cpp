@@ -152,7 +152,8 @@ TReadFigureResult ReadFigure(TEtikettFiler& filer, TFigureOwner* owner, const TF
     std::unique_ptr<TFigure> figure = factory.Create(code, owner);
     if (!figure) {
         filer.FAbort = true;
-        UiServices().ShowError(Localizer().GetText(QStringLiteral("IDS_INVALIDELEMENT")));
+        if (!filer.FQuiet)
+            UiServices().ShowError(Localizer().GetText(QStringLiteral("IDS_INVALIDELEMENT")));
         return {false, nullptr};
     }
     figure->ReadData(filer);

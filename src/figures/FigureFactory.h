@@ -79,7 +79,7 @@ struct TReadFigureResult {
 
 // Reads one file code and, for a figure class, the figure's record (converted when its kind
 // is obsolete). Code 0 ends the list; code 2 is an empty place. Any other code sets the
-// filer's FAbort, shows IDS_INVALIDELEMENT and ends the list. Figures nested deeper than
+// filer's FAbort, shows IDS_INVALIDELEMENT (unless the filer is quiet) and ends the list. Figures nested deeper than
 // kMaxFigureNesting, and damaged records, raise EReadError.
 TReadFigureResult ReadFigure(TEtikettFiler& filer, TFigureOwner* owner);
 TReadFigureResult ReadFigure(TEtikettFiler& filer, TFigureOwner* owner, const TFigureFactory& factory);

@@ -37,14 +37,19 @@ void TRechteck::CreateTracker()
         UpdateTracker();
     };
     tracker->OnDrawOutline = [this](TRectTracker&, const TRectTrackGeometry& g, bool& handled) {
-        // Feedback may change the figure (groups, ellipses); keep the start for a cancel.
+        // Groups and ellipses take the geometry on to draw their rubber band. They go back
+        // at once: the surface repaints only the rubber band's area, so a figure left at the
+        // feedback's geometry would be drawn there in pieces, leaving traces.
         if (!FTrackStart) {
             FTrackStart = std::make_unique<TMemoryStream>();
             WriteSnapshot(*FTrackStart);
         }
         handled = TrackFeedback(g);
+        FTrackStart->SetPosition(0);
+        ReadSnapshot(*FTrackStart);
     };
-    tracker->OnCancelTrack = [this](TCustomTracker&) { CancelTrackerChange(); };
+    // The figure never left its state; only the snapshot goes.
+    tracker->OnCancelTrack = [this](TCustomTracker&) { FTrackStart.reset(); };
     SetTracker(std::move(tracker));
 }
 
@@ -53,18 +58,6 @@ void TRechteck::UpdateTracker()
     if (auto* tracker = dynamic_cast<TRectTracker*>(FTracker.get()))
         tracker->SetGeometry(TRectTrackGeometry{float(FCenterX), float(FCenterY), float(FWidth), float(FHeight),
                                                 float(FAngle), -1});
-}
-
-void TRechteck::CancelTrackerChange()
-{
-    if (!FTrackStart)
-        return;
-    Invalidate();
-    FTrackStart->SetPosition(0);
-    ReadSnapshot(*FTrackStart);
-    FTrackStart.reset();
-    Invalidate();
-    UpdateTracker();
 }
 
 void TRechteck::Recalc()

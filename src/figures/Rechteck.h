@@ -53,8 +53,6 @@ public:
     // Drag feedback, drawn on the screen canvas from the window's paint event; false lets
     // the tracker draw its own rubber band.
     virtual bool TrackFeedback(const TRectTrackGeometry& geometry);
-    // A cancelled drag: back to the state before its feedback changed the figure.
-    void CancelTrackerChange();
 
     // The turned box in the scaler's pixels: top-left, top-right, bottom-right, bottom-left
     // and the first again; bounds holds the four corners (right and bottom exclusive).
@@ -78,6 +76,6 @@ protected:
     double FInnerBottom = 1.0;
 
 private:
-    // Snapshot taken before the first drag feedback; none outside a drag.
+    // The state before the first drag feedback, restored after each; none outside a drag.
     std::unique_ptr<TMemoryStream> FTrackStart;
 };

@@ -1,5 +1,6 @@
 #include "printing/TPrinterSupport.h"
 
+#include <QDir>
 #include <QPrinterInfo>
 #include <QtGlobal>
 
@@ -186,6 +187,22 @@ TPrinterBorders TPrinterSupport::GetBorders()
     b.BottomMM = ToMM(b.Bottom, v);
     b.HeightMM = ToMM(b.Height, v);
     return b;
+}
+
+bool TPrinterSupport::IsPdfPrinter() const
+{
+    return IsPdfOutput(CurrentPrinter());
+}
+
+QString TPrinterSupport::JobFailureText() const
+{
+    TPrinterDevice& device = CurrentPrinter();
+    const QString reason =
+        IsPdfOutput(device)
+            ? Localizer().FormatText(QStringLiteral("IDS_CANNOTSAVEFILE"),
+                                     {QDir::toNativeSeparators(device.OutputFileName())})
+            : Localizer().FormatText(QStringLiteral("IDS_PRINTJOBREFUSED"), {device.Printer().printerName()});
+    return Localizer().GetText(QStringLiteral("IDS_PRINTERERROR")) + QLatin1Char(' ') + reason;
 }
 
 QString TPrinterSupport::PrinterName() const

@@ -74,6 +74,11 @@ public:
     TPrinterBorders GetBorders();
     static QString BordersFileName();
 
+    // The current printer writes a PDF file (chosen so, or turned into one by a dialog).
+    bool IsPdfPrinter() const;
+    // What to tell the user when the current printer refused or failed a job: "The printer
+    // reports an error:" and the file that could not be written, or the printer's name.
+    QString JobFailureText() const;
     QString PrinterName() const;
     QString PrinterPort() const;
     // The device name with every pair of consecutive backslashes removed.

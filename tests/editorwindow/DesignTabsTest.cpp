@@ -210,7 +210,7 @@ TEST_F(EditorWindowTest, CloseQueryAnswers)
     Child->Document().SetModified(true);
     answer = QMessageBox::No;
     EXPECT_TRUE(Child->CloseQuery());
-    EXPECT_FALSE(Child->Modified());
+    EXPECT_TRUE(Child->Modified()); // the close goes on; the answer changes nothing
 }
 
 TEST_F(EditorWindowTest, FailingFileSaveKeepsTheWindowOpen)

@@ -3,6 +3,7 @@
 
 #include "EditorWindowTestSupport.h"
 #include "editor/TRectTracker.h"
+#include "figures/Ellipse.h"
 
 TEST_F(EditorWindowTest, ClicksShiftClicksAndRubberBandSelect)
 {
@@ -248,6 +249,85 @@ TEST_F(EditorWindowTest, EscapeCancelsAHandleDrag)
     EXPECT_FALSE(Child->Modified());
     EXPECT_EQ(Design().SelectedCount(), 1);
     EXPECT_EQ(Design().UndoList().Count(), undoSteps); // no empty step left behind
+}
+
+TEST_F(EditorWindowTest, OtherButtonDuringAHandleDragEndsItAsEscape)
+{
+    TFigure* f = AddRect(10, 10, 20, 10);
+    auto* tracker = SelectWithHandles(f);
+    ASSERT_NE(tracker, nullptr);
+    const int undoSteps = Design().UndoList().Count();
+    const TPoint h = tracker->HandlePoint(5);
+    const QPoint from(h.X, h.Y), to(h.X + 80, h.Y);
+    Press(from);
+    Move(to);
+    SendMouse(QEvent::MouseButtonPress, to, Qt::RightButton, Qt::LeftButton | Qt::RightButton, {});
+    EXPECT_EQ(Surface().FeedbackTracker(), nullptr);
+    QMenu* menu = Child->SurfaceMenu();
+    EXPECT_TRUE(menu == nullptr || !menu->isVisible()) << "no context menu over the drag";
+    if (menu)
+        menu->hide();
+    SendMouse(QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::LeftButton, {});
+    Move(to + QPoint(40, 0));
+    Release(to + QPoint(40, 0));
+    EXPECT_NEAR(f->Width(), 20, 1e-3);
+    EXPECT_FALSE(Child->Modified());
+    EXPECT_EQ(Design().UndoList().Count(), undoSteps);
+    // The next click is a click of its own: beside the figure it deselects.
+    Press(Px(60, 40));
+    Release(Px(60, 40));
+    EXPECT_EQ(Design().SelectedCount(), 0);
+    EXPECT_NEAR(f->Width(), 20, 1e-3);
+}
+
+// Ellipses and groups draw their own rubber band. The repaints during their drag leave the
+// surface as a full repaint draws it: no pieces of the figure at sizes it passed through.
+TEST_F(EditorWindowTest, EllipseAndGroupDragsLeaveNoTraces)
+{
+    const auto addEllipse = [this](double left, double top, double width, double height) {
+        auto f = MakeFigure<TEllipse>(&Child->Document());
+        f->SetCenterX(left + width / 2);
+        f->SetCenterY(top + height / 2);
+        f->SetWidth(width);
+        f->SetHeight(height);
+        f->SetFillColor(RGB(0, 0, 160));
+        TFigure* raw = f.get();
+        Design().AddFigure(std::move(f), false);
+        return raw;
+    };
+    const auto dragCorner = [this](TFigure* figure) {
+        auto* tracker = SelectWithHandles(figure);
+        ASSERT_NE(tracker, nullptr);
+        QCoreApplication::processEvents();
+        const TPoint h = tracker->HandlePoint(2);
+        QPoint p(h.X, h.Y);
+        Press(p);
+        for (int step = 0; step < 4; ++step) {
+            p -= QPoint(30, 20);
+            Move(p);
+            QCoreApplication::processEvents();
+        }
+        const QImage painted = Surface().OffscreenBitmap().copy();
+        Surface().PaintOffscreen(TRect{0, 0, Surface().ClientWidth(), Surface().ClientHeight()});
+        const QImage full = Surface().OffscreenBitmap();
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                differing += painted.pixel(x, y) != full.pixel(x, y);
+        EXPECT_EQ(differing, 0) << figure->ClassName().toStdString();
+        Release(p);
+    };
+
+    dragCorner(addEllipse(10, 10, 30, 20));
+
+    Design().SelectAll();
+    Key(Qt::Key_Delete);
+    AddRect(10, 10, 15, 20);
+    addEllipse(25, 10, 15, 20);
+    Design().SelectAll();
+    Design().Group();
+    ASSERT_EQ(Design().FigureCount(), 1);
+    dragCorner(Design().Figures(0));
 }
 
 TEST_F(EditorWindowTest, HoverCursorFollowsHandlesFiguresAndTools)

@@ -12,7 +12,11 @@
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
 #include "document/dialogs/LabelFileDialogs.h"
+#include "figures/Ellipse.h"
+#include "figures/FigureFactory.h"
+#include "figures/FigureGroup.h"
 #include "figures/Rechteck.h"
+#include "support/FakeUiServices.h"
 
 namespace {
 // One 40 x 60 mm label with a black rectangle over most of it.
@@ -102,4 +106,39 @@ TEST_F(OpenLabelDialog, ForeignFileOrSwitchedOffPreviewShowsNothing)
     EXPECT_TRUE(FDialog.PreviewImage().isNull());
     FDialog.chkVorschau->click();
     EXPECT_FALSE(FDialog.PreviewImage().isNull());
+}
+
+// A group holding a figure the program does not know: the pane shows what came before it,
+// and no message box interrupts browsing.
+TEST_F(OpenLabelDialog, GroupWithAnUnknownMemberPreviewsSilently)
+{
+    TLabelDocument doc;
+    doc.Sheet().SetLabelWidth(40);
+    doc.Sheet().SetLabelHeight(60);
+    doc.Sheet().SetColumns(1);
+    doc.Sheet().SetRows(1);
+    auto group = MakeFigure<TFigureGroup>(&doc);
+    auto rect = MakeFigure<TRechteck>(&doc);
+    rect->SetCenterX(20);
+    rect->SetCenterY(30);
+    rect->SetWidth(30);
+    rect->SetHeight(40);
+    rect->SetFillColor(RGB(0, 0, 0));
+    group->AddMember(std::move(rect));
+    group->AddMember(MakeFigure<TEllipse>(&doc));
+    doc.Design(0).AddFigure(std::move(group), false);
+    const QString path = FDir.filePath("Gruppe.lab");
+    ASSERT_TRUE(TEtikettFiler(&doc).SaveToFile(path));
+
+    auto& ui = TFakeUiServices::Instance();
+    ui.Clear();
+    TFigureFactory& factory = TFigureFactory::Instance();
+    factory.Unregister(fcEllipse);
+    Select(path);
+    factory.Register<TEllipse>(fcEllipse);
+    EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join(u'\n').toStdString();
+    EXPECT_TRUE(ui.Messages.isEmpty());
+    const QImage image = FDialog.PreviewImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(DarkAt(image, image.width() / 2, image.height() / 2));
 }

@@ -122,13 +122,8 @@ TEST_F(MainWindowTest, CreateDrawSaveReopenPrintAndCloseAskingToSave)
     EXPECT_FALSE(child->Modified());
     EXPECT_EQ(child->Document().FileName(), path);
 
-    // Print to the PDF printer through the print wizard.
-    WhenModalShows<TDlgDruckauswahl>([](TDlgDruckauswahl& dialog) {
-        auto* next = dialog.findChild<QPushButton*>(QStringLiteral("cmdWeiter"));
-        for (int i = 0; i < 5 && next->text() != QStringLiteral("Drucken"); ++i)
-            QTest::mouseClick(next, Qt::LeftButton);
-        QTest::mouseClick(next, Qt::LeftButton);
-    });
+    // Print to the PDF printer through the print wizard and the file question.
+    WhenPrintDialogsShow(File(QStringLiteral("out.pdf")));
     Click("cmdDrucken");
     EXPECT_TRUE(QFileInfo(File(QStringLiteral("out.pdf"))).size() > 0);
     if (HavePdfRenderer()) {

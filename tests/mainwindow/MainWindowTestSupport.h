@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -25,9 +27,11 @@
 #include "locale/PlatformTexts.h"
 #include "locale/dialogs/FormLocalizer.h"
 #include "platform/PrinterDevice.h"
+#include "printing/dialogs/TDlgDruckauswahl.h"
 #include "settings/KtRegIniFile.h"
 #include "stocks/StockCatalogue.h"
 #include "support/FakeUiServices.h"
+#include "support/ModalDialogs.h"
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -85,13 +89,18 @@ protected:
     TChild* Active() const { return Master->ActiveChild(); }
     int ChildCount() const { return int(Master->Children().size()); }
 
-    // A new document on the first built-in stock, without the stock dialog.
-    TChild* NewDocument()
+    // A new document on the first built-in stock (one label per page), or on the first
+    // with several labels (printed through the wizard), without the stock dialog.
+    TChild* NewDocument(bool severalLabels = false)
     {
-        Master->FChooseStock = [](bool) {
+        Master->FChooseStock = [severalLabels](bool) {
             TMaster::TStockChoice choice;
             choice.Result = QDialog::Accepted;
-            choice.Sheet = *LoadAllStocks().front().Sheet;
+            for (const auto& stock : LoadAllStocks())
+                if (!severalLabels || stock.Sheet->Columns() * stock.Sheet->Rows() > 1) {
+                    choice.Sheet = *stock.Sheet;
+                    break;
+                }
             return choice;
         };
         Master->NewDocument();
@@ -116,6 +125,26 @@ protected:
         send(QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
         Settle();
+    }
+
+    // Answers the next print wizard with its defaults ("Weiter" up to "Drucken").
+    static void WhenPrintWizardShows()
+    {
+        WhenModalShows<TDlgDruckauswahl>([](TDlgDruckauswahl& dialog) {
+            auto* next = dialog.findChild<QPushButton*>(QStringLiteral("cmdWeiter"));
+            for (int i = 0; i < 5 && next->text() != QStringLiteral("Drucken"); ++i)
+                QTest::mouseClick(next, Qt::LeftButton);
+            QTest::mouseClick(next, Qt::LeftButton);
+        });
+    }
+    // The same, then the PDF printer's file question answered with pdfFile.
+    static void WhenPrintDialogsShow(const QString& pdfFile)
+    {
+        WhenPrintWizardShows();
+        WhenModalShows<QFileDialog>([pdfFile](QFileDialog& dialog) {
+            dialog.selectFile(pdfFile);
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
     }
 
     QTemporaryDir Dir;

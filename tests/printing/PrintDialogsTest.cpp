@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -149,6 +150,31 @@ TEST_F(CalibrationDialog, TestPrintUsesTheOffsetBeforeItIsSaved)
     ASSERT_GE(column.size(), 2u);
     EXPECT_NEAR(column[0], 10, 1);
     EXPECT_NEAR(column[1], 210, 1);
+}
+
+// A test print the printer cannot take says so, naming the file it could not write.
+TEST_F(CalibrationDialog, FailedTestPrintShowsThePrintersError)
+{
+    TEtikett sheet = A5Sheet();
+    TDlgDruckPosition2 dialog(&sheet);
+    dialog.show();
+    auto& ui = TFakeUiServices::Instance();
+    ui.Clear();
+    const QString folder = FDir.filePath(QStringLiteral("weg"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("test.pdf"));
+    CurrentPrinter().SetOutputFileName(file);
+    // The folder goes after the print dialog agreed to the file, before the job begins.
+    WhenModalShows(&dialog, [&](QDialog* print) {
+        print->accept();
+        QDir(folder).removeRecursively();
+    });
+    Click(dialog, "BtnTestdruck");
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(ui.Errors.size(), 1);
+    EXPECT_EQ(ui.Errors[0], QStringLiteral("Der Drucker meldet einen Fehler: Die Datei ") + file
+                                + QStringLiteral(" konnte nicht gespeichert werden."));
+    ui.Clear();
 }
 
 using PrinterDialogs = PdfPrinterTest;

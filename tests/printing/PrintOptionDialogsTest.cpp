@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,4 +287,25 @@ TEST_F(PrintOptionDialogs, CancelWindowCancelsThroughItsButton)
     EXPECT_TRUE(dialog.Cancelled());
     dialog.Finish();
     EXPECT_TRUE(owner.isEnabled());
+}
+
+// Escape and the window's close stop the job like the button; the window stays until the
+// job has stopped, and nothing else takes input meanwhile.
+TEST_F(PrintOptionDialogs, EscapeAndCloseOnTheCancelWindowCancel)
+{
+    for (const bool escape : {true, false}) {
+        QWidget owner;
+        TDlgDruckAbbrechen dialog(&owner);
+        dialog.Start();
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        if (escape)
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+        EXPECT_TRUE(dialog.Cancelled()) << escape;
+        EXPECT_TRUE(dialog.isVisible()) << escape;
+        EXPECT_FALSE(Child<QPushButton>(dialog, "cmdAbbrechen")->isEnabled());
+        dialog.Finish();
+        EXPECT_FALSE(dialog.isVisible());
+    }
 }

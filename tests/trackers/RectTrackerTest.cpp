@@ -280,10 +280,10 @@ TEST(RectTracker, FeedbackIsDrawnOnlyInThePaintEvent)
     EXPECT_EQ(win.Feedback, nullptr);
 }
 
-TEST(RectTracker, CancelTakesBackWhatTheFeedbackChanged)
+TEST(RectTracker, FeedbackAndCancelLeaveTheFigureAsItWas)
 {
     TTrackWindow win;
-    // The ellipse applies the rubber band's geometry to itself while drawing it.
+    // The ellipse takes the rubber band's geometry on to draw it, and goes back at once.
     auto f = MakeSelected<TEllipse>(win, 20.3, 15.1, 20.7, 10.9, 12.3);
     TRectTracker& t = RectTracker(*f);
     int changes = 0, afters = 0;
@@ -293,7 +293,9 @@ TEST(RectTracker, CancelTakesBackWhatTheFeedbackChanged)
     ASSERT_TRUE(t.TrackAt(p.X, p.Y));
     t.Tracking(p.X + 40, p.Y + 30, 0);
     win.PaintFeedback();
-    ASSERT_NE(f->Width(), 20.7);
+    EXPECT_NE(t.Geometry().Width, 20.7f);
+    EXPECT_EQ(f->Width(), 20.7);
+    EXPECT_EQ(f->CenterX(), 20.3);
     t.CancelTrack();
     EXPECT_EQ(f->CenterX(), 20.3);
     EXPECT_EQ(f->CenterY(), 15.1);

@@ -163,6 +163,15 @@ QStringList NameFiltersFromPipeList(const QString& filter)
     return filters;
 }
 
+QStringList ExtensionNameFilters(const QString& extension)
+{
+    // The language texts name the extension in indexed form ("%0:s").
+    QString filter = Localizer().GetText(QStringLiteral("IDS_FILEFILTER"));
+    filter.replace(QStringLiteral("%0:s"), extension);
+    filter.replace(QStringLiteral("%s"), extension);
+    return NameFiltersFromPipeList(filter);
+}
+
 std::optional<QString> ChooseLabelFileToSave(QWidget* parent, const QString& currentPath,
                                              const QString& fallbackFolder)
 {
@@ -171,11 +180,7 @@ std::optional<QString> ChooseLabelFileToSave(QWidget* parent, const QString& cur
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(kExtension);
-    // The language texts name the extension in indexed form ("%0:s").
-    QString filter = Localizer().GetText(QStringLiteral("IDS_FILEFILTER"));
-    filter.replace(QStringLiteral("%0:s"), kExtension);
-    filter.replace(QStringLiteral("%s"), kExtension);
-    const QStringList filters = NameFiltersFromPipeList(filter);
+    const QStringList filters = ExtensionNameFilters(kExtension);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     const QString folder = SaveDialogFolder(currentPath, fallbackFolder);

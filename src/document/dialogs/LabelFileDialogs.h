@@ -62,6 +62,8 @@ QString SaveDialogFolder(const QString& currentPath, const QString& fallbackFold
 // name filters ("text (pattern pattern)"); "*.*" becomes "*", which also matches names
 // without a dot.
 QStringList NameFiltersFromPipeList(const QString& filter);
+// The filters of IDS_FILEFILTER for one extension ("lab", "pdf"): its files, then all files.
+QStringList ExtensionNameFilters(const QString& extension);
 
 // Opens the manual of the current language with the desktop's viewer. A missing manual
 // shows IDS_NOPDFFILE, a viewer that cannot be started IDS_NOACROBAT, both as errors.

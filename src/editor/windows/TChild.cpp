@@ -1241,10 +1241,10 @@ bool TChild::CloseQuery()
     } else {
         answer = AskYesNoCancel(this, text);
     }
-    if (answer == QMessageBox::No) {
-        FDocument->SetModified(false);
+    // "Nein" only agrees to the close: the document stays as it is, since a close of the
+    // program can still be cancelled by another document's answer.
+    if (answer == QMessageBox::No)
         return true;
-    }
     if (answer != QMessageBox::Yes)
         return false;
     try {

@@ -119,7 +119,8 @@ public:
     // The document was read from or saved to its file name; a new one has only a name.
     bool HasFile() const { return FHasFile; }
     void SetHasFile(bool value) { FHasFile = value; }
-    // Asks to save a modified document; false keeps the window open.
+    // Asks to save a modified document; false keeps the window open. "Nein" leaves the
+    // document modified: whoever asked closes the window or keeps it as it was.
     bool CloseQuery();
 
     // TDocumentHost

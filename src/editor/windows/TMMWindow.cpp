@@ -387,11 +387,24 @@ void TMMWindow::KeyChanged(TShiftState shift)
         FFeedback->KeyStateChanged(FKeyState);
 }
 
+bool TMMWindow::CancelTrackOnPress()
+{
+    if (!FFeedback || !FFeedback->IsTracking())
+        return false;
+    // Another button during a handle drag ends it as Escape does, and does nothing else:
+    // a context menu over a running drag would mix the next click into the drag.
+    FTrackCancelled = true;
+    FFeedback->CancelTrack();
+    return true;
+}
+
 void TMMWindow::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
     FButtons = event->buttons();
-    FKeyState = ShiftOf(event->modifiers()) ;
+    FKeyState = ShiftOf(event->modifiers());
+    if (CancelTrackOnPress())
+        return;
     const QPoint p = event->position().toPoint();
     if (OnMouseDown)
         OnMouseDown(event->button(), p.x(), p.y(), ShiftOf(event->modifiers(), event->buttons()), false);
@@ -401,6 +414,8 @@ void TMMWindow::mouseDoubleClickEvent(QMouseEvent* event)
 {
     FButtons = event->buttons();
     FKeyState = ShiftOf(event->modifiers());
+    if (CancelTrackOnPress())
+        return;
     const QPoint p = event->position().toPoint();
     if (OnMouseDown)
         OnMouseDown(event->button(), p.x(), p.y(), ShiftOf(event->modifiers(), event->buttons()), true);

@@ -138,6 +138,8 @@ private:
     void ApplyScrollToCanvas();
     void PaintInto(TCanvas& device, const TRect& rect);
     void KeyChanged(TShiftState shift);
+    // A press during a tracker drag cancels the drag; true when it did.
+    bool CancelTrackOnPress();
     void ReapplyFit();
 
     // The image outlives the painter the measuring device keeps open on it.

@@ -765,7 +765,7 @@ void TMaster::Print()
     if (FPrint)
         FPrint(*child);
     else
-        PrintDocument(child->Document(), child);
+        PrintDocument(child->Document(), this); // the whole main window rests during the job
     child->Surface().Invalidate();
 }
 
@@ -1111,7 +1111,8 @@ bool TMaster::eventFilter(QObject* watched, QEvent* event)
 
 void TMaster::closeEvent(QCloseEvent* event)
 {
-    // Every document window asks to save first; one refusal keeps the program running.
+    // Every document window asks to save first; one refusal keeps the program running with
+    // every document as it was (those answered "Nein" still modified).
     for (QMdiSubWindow* window : FMdi->subWindowList()) {
         auto* child = qobject_cast<TChild*>(window->widget());
         if (child && !child->CloseQuery()) {

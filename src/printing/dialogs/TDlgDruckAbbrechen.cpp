@@ -27,10 +27,7 @@ TDlgDruckAbbrechen::TDlgDruckAbbrechen(QWidget* owner)
     FBar->setRange(0, 0);
     FAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
     FAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
-    connect(FAbbrechen, &QPushButton::clicked, this, [this] {
-        FCancelled = true;
-        FAbbrechen->setEnabled(false);
-    });
+    connect(FAbbrechen, &QPushButton::clicked, this, &TDlgDruckAbbrechen::Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FText);
     layout->addWidget(FBar);
@@ -49,6 +46,7 @@ void TDlgDruckAbbrechen::Start()
     FAbbrechen->setEnabled(true);
     if (FOwner)
         FOwner->setEnabled(false);
+    setWindowModality(Qt::ApplicationModal);
     show();
     FSincePoll.start();
     ProcessEvents(true);
@@ -81,6 +79,18 @@ void TDlgDruckAbbrechen::Finish()
     hide();
     if (FOwner)
         FOwner->setEnabled(true);
+}
+
+void TDlgDruckAbbrechen::reject()
+{
+    // The window stays until the job has stopped; hiding it would leave no way to cancel.
+    Cancel();
+}
+
+void TDlgDruckAbbrechen::Cancel()
+{
+    FCancelled = true;
+    FAbbrechen->setEnabled(false);
 }
 
 QString TDlgDruckAbbrechen::Text() const

@@ -27,7 +27,11 @@ public:
 
     QString Text() const;
 
+    // Escape and the window's close ask for the same as the button: the job stops.
+    void reject() override;
+
 private:
+    void Cancel();
     void ProcessEvents(bool now);
 
     QPointer<QWidget> FOwner;

@@ -14,6 +14,7 @@
 #include "locale/Localizer.h"
 #include "platform/Canvas.h"
 #include "platform/PrinterDevice.h"
+#include "platform/UiServices.h"
 #include "platform/dialogs/OkCancelButtons.h"
 #include "printing/TPrinterSupport.h"
 
@@ -147,7 +148,8 @@ void TDlgDruckPosition2::Testdruck()
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The offset as it stands now, saved or not: the page shows what OK would keep.
-    FPosition.PrintTestSheet(FSheet, QGuiApplication::applicationDisplayName());
+    if (!FPosition.PrintTestSheet(FSheet, QGuiApplication::applicationDisplayName()))
+        UiServices().ShowError(PrinterSupport().JobFailureText());
 }
 
 void TDlgDruckPosition2::accept()
