@@ -26,7 +26,8 @@ const char* kPrintUsage =
     "  --copies N            copies (one-label and disc stocks)\n"
     "  --range all|selection|FROM-TO   designs of one-label stocks\n"
     "  --style inkjet|laser  disc labels: vector printing or the page as a bitmap\n"
-    "  --no-clip             disc labels: print as a plain label, not into the regions\n";
+    "  --no-clip             stocks with label regions (disc rings, round labels): print\n"
+    "                        as plain labels, not clipped into the regions\n";
 
 int Usage(const char* problem = nullptr)
 {

@@ -26,7 +26,9 @@
 namespace {
 constexpr const char* kRenderUsage =
     "usage: vornixlabel-cli render FILE [--design N] [--dpi D] [--sheet] -o OUT\n"
-    "  OUT ends in .png, .pdf or .svg\n";
+    "  OUT ends in .png, .pdf or .svg\n"
+    "  on stocks with label regions (disc rings, round labels) each figure is clipped to the\n"
+    "  region holding its centre, as it prints\n";
 constexpr int kMaxDpi = 2400;
 // A bitmap larger than this would only exhaust memory.
 constexpr double kMaxPixels = 400.0e6;
@@ -63,15 +65,36 @@ bool ParseOptions(const QStringList& args, TRenderOptions& o)
     return !o.File.isEmpty() && !o.Out.isEmpty() && o.Dpi >= 1 && o.Dpi <= kMaxDpi;
 }
 
-// Prints the design with its top-left corner at (left, top) mm of the page.
-void PrintDesignAt(TEinzelEtikett& design, TRegionScaleCanvas& canvas, double left, double top, bool turned)
+// Prints the design with its top-left corner at (left, top) mm of the page. On a stock with
+// clipping regions (disc rings, round labels) it is printed into each region, clipped to it,
+// as the print engine does.
+void PrintDesignAt(const TEtikett& sheet, TEinzelEtikett& design, TRegionScaleCanvas& canvas, double left,
+                   double top, bool turned)
 {
     canvas.SetOriginMMX(float(left));
     canvas.SetOriginMMY(float(top));
     canvas.SetRotated(turned);
-    design.BeforeLabel(false);
-    design.PrintAll(canvas);
-    design.AfterLabel(false);
+    const auto print = [&] {
+        design.BeforeLabel(false);
+        design.PrintAll(canvas);
+        design.AfterLabel(false);
+    };
+    const TMMRgnList& regions = sheet.Regions();
+    if (!regions.HasClipRegions()) {
+        print();
+        return;
+    }
+    TCanvas& device = *canvas.Canvas();
+    for (int i = 0; i < regions.Count(); ++i) {
+        if (!regions.Items(i)->Clips())
+            continue;
+        canvas.ClearRegions();
+        canvas.Regions().push_back(regions.Items(i)->CreateLabelRegion(canvas));
+        device.SelectClipRegion(&canvas.Regions().back().Clip);
+        print();
+    }
+    device.SelectClipRegion(nullptr);
+    canvas.ClearRegions();
 }
 
 void RenderOn(TCanvas& device, int dpi, TLabelDocument& doc, TEinzelEtikett& design, bool sheet)
@@ -80,15 +103,15 @@ void RenderOn(TCanvas& device, int dpi, TLabelDocument& doc, TEinzelEtikett& des
     canvas.SetPixelsPerMMX(float(dpi / 25.4));
     canvas.SetPixelsPerMMY(float(dpi / 25.4));
     design.StartPrintJob(false);
+    const TEtikett& s = doc.Sheet();
     if (!sheet) {
-        PrintDesignAt(design, canvas, 0, 0, false);
+        PrintDesignAt(s, design, canvas, 0, 0, false);
     } else {
-        const TEtikett& s = doc.Sheet();
         const bool turned = s.Orientation() == 1;
         for (int i = 0; i < s.LabelCount(); ++i) {
             const TMMRect r = s.LabelRect(i);
             // A turned design is printed turned back by 90 degrees: its x runs up the label.
-            PrintDesignAt(design, canvas, r.Left, turned ? r.Top + s.LabelHeight() : r.Top, turned);
+            PrintDesignAt(s, design, canvas, r.Left, turned ? r.Top + s.LabelHeight() : r.Top, turned);
         }
     }
     design.EndPrintJob(false);
@@ -115,6 +138,8 @@ int RunRender(const QStringList& args)
     }
     try {
         TLabelDocument doc;
+        // Figures go into the label region holding their centre, as they print.
+        doc.SetClipToLabels(true);
         TEtikettFiler filer(&doc);
         filer.LoadFromFile(o.File);
         if (o.Design < 1 || o.Design > doc.DesignCount())

@@ -28,14 +28,34 @@ void SkipFieldList(TEtikettFiler& filer)
         filer.ReadString();
 }
 
-void DrawFigures(TEtikettFiler& filer, TScaleCanvas& canvas)
+// A stock with label regions: each figure is clipped to the region holding its centre and
+// left out when none does, as it prints.
+void DrawFigure(TFigure& figure, TScaleCanvas& canvas, const TDeviceRegionList& regions, const TRegion& label)
+{
+    if (regions.empty()) {
+        PrintFigure(figure, canvas);
+        return;
+    }
+    const int x = canvas.XToPixel(figure.CenterX()), y = canvas.YToPixel(figure.CenterY());
+    for (const TLabelRegion& region : regions) {
+        if (!region.Area.Contains(x, y))
+            continue;
+        const TRegion clip = region.Clip.Intersected(label);
+        canvas.Canvas()->SelectClipRegion(&clip);
+        PrintFigure(figure, canvas);
+        canvas.Canvas()->SelectClipRegion(&label);
+        return;
+    }
+}
+
+void DrawFigures(TEtikettFiler& filer, TScaleCanvas& canvas, const TDeviceRegionList& regions, const TRegion& label)
 {
     const TFigureFactory& factory = TFigureFactory::Instance();
     for (int i = 0; i < kMaxPreviewFigures; ++i) {
         // The filer is quiet: an unknown code, here or in a group, only ends the drawing.
         TReadFigureResult r = ReadFigure(filer, nullptr, factory);
         if (r.Figure)
-            PrintFigure(*r.Figure, canvas);
+            DrawFigure(*r.Figure, canvas, regions, label);
         if (!r.More || filer.FAbort)
             return;
     }
@@ -88,15 +108,9 @@ bool DrawLabelPreview(const QByteArray& bytes, QSize box, QImage& image)
             // Figures stay on the label.
             TDeviceRegionList regions;
             sheet.BuildClipRegions(canvas, regions);
-            TRegion clip = TRegion::Rect(0, 0, w, h);
-            if (!regions.empty()) {
-                TRegion labels;
-                for (const TRegion& r : regions)
-                    labels = labels.United(r);
-                clip = clip.Intersected(labels);
-            }
-            canvas.Canvas()->SelectClipRegion(&clip);
-            DrawFigures(filer, canvas);
+            const TRegion label = TRegion::Rect(0, 0, w, h);
+            canvas.Canvas()->SelectClipRegion(&label);
+            DrawFigures(filer, canvas, regions, label);
         }
     } catch (const EReadError&) {
         // A damaged design shows what was drawn before the damage.

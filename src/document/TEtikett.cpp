@@ -372,8 +372,19 @@ void TEtikett::PaintSheet(TScaleCanvas& canvas) const
     device.Brush = TBrush{clWhite, TBrushStyle::bsSolid};
     const bool turned = FOrientation == 1;
     canvas.Rectangle(0, 0, turned ? FPaperHeight : FPaperWidth, turned ? FPaperWidth : FPaperHeight);
+    const bool shaped = FRegions.HasClipRegions();
     for (int i = 0; i < LabelCount(); ++i) {
         const TMMRect r = LabelRect(i);
+        if (!turned && shaped) {
+            // The shapes (disc rings, round labels) at this label's place.
+            const float shiftX = canvas.ShiftMMX(), shiftY = canvas.ShiftMMY();
+            canvas.SetShiftMMX(float(shiftX + r.Left));
+            canvas.SetShiftMMY(float(shiftY + r.Top));
+            PaintLabelBackground(canvas, false);
+            canvas.SetShiftMMX(shiftX);
+            canvas.SetShiftMMY(shiftY);
+            continue;
+        }
         if (!turned) {
             PaintLabelBackground(canvas, canvas.RectToPixel(r.Left, r.Top, r.Right, r.Bottom), false);
             continue;
@@ -450,7 +461,7 @@ void TEtikett::BuildClipRegions(TScaleCanvas& canvas, TDeviceRegionList& list) c
     list.clear();
     for (int i = 0; i < FRegions.Count(); ++i)
         if (FRegions.Items(i)->Clips())
-            list.push_back(FRegions.Items(i)->CreateDeviceRegion(canvas));
+            list.push_back(FRegions.Items(i)->CreateLabelRegion(canvas));
 }
 
 namespace {

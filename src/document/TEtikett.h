@@ -98,6 +98,8 @@ public:
     // The label of index i (row by row from the top-left) on the sheet, in mm.
     TMMRect LabelRect(int index) const;
 
+    // The paper and every label on it; the labels of a stock with clipping regions as those
+    // shapes.
     void PaintSheet(TScaleCanvas& canvas) const;
     // The label's outline and background into the design rectangle.
     void PaintLabelBackground(TScaleCanvas& canvas, bool shadow) const;

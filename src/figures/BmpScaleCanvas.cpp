@@ -10,7 +10,7 @@ QImage CreateCanvasBitmap(int width, int height)
     QImage image(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         throw std::bad_alloc();
-    // Font sizes are derived for the screen's resolution, so the bitmap takes it too.
+    // Like the screen's bitmaps; fonts follow the canvas's scale, not this resolution.
     const int dpmX = RoundToInt(ScreenPixelsPerInchX() / 0.0254);
     const int dpmY = RoundToInt(ScreenPixelsPerInchY() / 0.0254);
     image.setDotsPerMeterX(dpmX);

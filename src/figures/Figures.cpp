@@ -26,13 +26,13 @@ TRect Inflated(const TRect& r, int d)
     return TRect{r.Left - d, r.Top - d, r.Right + d, r.Bottom + d};
 }
 
-// Selects the first region holding the pixel as the canvas's clip region, none when no
-// region holds it.
+// Selects the first region whose area holds the pixel as the canvas's clip region, none when
+// no region holds it.
 void SelectRegionAt(TScaleCanvas& canvas, const TDeviceRegionList& regions, TPoint p)
 {
-    for (const TRegion& region : regions) {
-        if (canvas.PointInRegion(region, p.X, p.Y)) {
-            canvas.Canvas()->SelectClipRegion(&region);
+    for (const TLabelRegion& region : regions) {
+        if (canvas.PointInRegion(region.Area, p.X, p.Y)) {
+            canvas.Canvas()->SelectClipRegion(&region.Clip);
             return;
         }
     }

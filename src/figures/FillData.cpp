@@ -430,6 +430,10 @@ void TFillData::ReadRecord(TMemoryStream& s)
         break;
     }
     FKind = kind;
+    // Files of earlier builds hold "no fill" as a solid fill of a no-colour value (never a
+    // colour of its own: the high bits are set).
+    if (FKind == fkSolid && IsStoredNoColor(FColor))
+        FKind = fkNone;
     if (FKind == fkNone || FKind == fkSolid) {
         FBitmap = OnePixel();
         FPatternData.clear();
@@ -476,6 +480,22 @@ void TFillData::FillPolygon(TCanvas& canvas, const TPoint* points, int count)
         const std::vector<TPoint> device = ToDevice(canvas, points, count);
         PaintShape(canvas, TRegion::Polygon(points, count), TRegion::Polygon(device.data(), count),
                    PointBounds(points, count));
+    }
+}
+
+void TFillData::FillPolygonF(TCanvas& canvas, const TFloatPoint* points, int count)
+{
+    if (points == nullptr || count < 2)
+        return;
+    if (FKind == fkSolid) {
+        TSolidFill solid(canvas, FColor);
+        canvas.PolygonF(points, count);
+    } else if (FKind == fkGradient || FKind == fkPattern) {
+        std::vector<TPoint> rounded;
+        rounded.reserve(std::size_t(count));
+        for (int i = 0; i < count; ++i)
+            rounded.push_back({RoundToPixel(points[i].X), RoundToPixel(points[i].Y)});
+        FillPolygon(canvas, rounded.data(), count);
     }
 }
 

@@ -69,12 +69,17 @@ public:
     // EReadError for a record that is cut short or holds an impossible count or bitmap.
     void WriteRecord(TMemoryStream& s) const;
     void ReadRecord(TMemoryStream& s);
+    // A solid colour in a stored record that reads as no fill: clNone and -1.
+    static constexpr bool IsStoredNoColor(TColor c) { return c == clNone || c == 0xFFFFFFFFu; }
     // The record's values by name: "kind" ("none", "solid", "gradient", "pattern") and what
     // the kind uses.
     void DescribeFields(QJsonObject& fields) const;
 
     // Painting in the canvas's logical pixels. A fill never draws an outline.
     void FillPolygon(TCanvas& canvas, const TPoint* points, int count);
+    // The same through points with fractions of a pixel (flattened curves); a solid fill keeps
+    // them, the others fill the rounded polygon.
+    void FillPolygonF(TCanvas& canvas, const TFloatPoint* points, int count);
     // Several polygons filled alternately; bounds is the rectangle the gradient or pattern
     // spans (the region's own bounding box when empty).
     void FillPolyPolygon(TCanvas& canvas, const TPoint* points, const int* counts, int polygons, const TRect& bounds);

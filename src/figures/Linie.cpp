@@ -18,10 +18,6 @@ TRect Grown(const TRect& r, int d)
     return TRect{r.Left - d, r.Top - d, r.Right + d, r.Bottom + d};
 }
 
-bool IsNoPenColor(TColor c)
-{
-    return c == 1 || c == 0xFFFFFFFFu;
-}
 } // namespace
 
 bool NearSegment(TPoint p, TPoint a, TPoint b, int d)
@@ -343,7 +339,7 @@ void TLinie::Assign(const TFigure& source)
 bool TLinie::SetPenColor(TColor color)
 {
     Invalidate();
-    if (IsNoPenColor(color)) {
+    if (IsNoColor(color)) {
         FPenStyle = 5;
     } else {
         FPenStyle = 0;

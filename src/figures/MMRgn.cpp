@@ -41,11 +41,16 @@ TRegion TMMEllipticRgn::CreateDeviceRegion(const TScaleCanvas& canvas) const
     return TRegion::Ellipse(p1.X, p1.Y, p2.X, p2.Y);
 }
 
-TRegion TMMRingRgn::CreateDeviceRegion(const TScaleCanvas& canvas) const
+TRegion TMMRingRgn::CreateDeviceArea(const TScaleCanvas& canvas) const
 {
     TPoint p1, p2;
     DeviceCorners(canvas, FMargin, p1, p2);
-    TRegion ring = TRegion::Ellipse(p1.X, p1.Y, p2.X, p2.Y);
+    return TRegion::Ellipse(p1.X, p1.Y, p2.X, p2.Y);
+}
+
+TRegion TMMRingRgn::CreateDeviceRegion(const TScaleCanvas& canvas) const
+{
+    TRegion ring = CreateDeviceArea(canvas);
     const double hole = double(FInnerDiameter) - 2.0 * FMargin;
     if (!(hole > 0))
         return ring;

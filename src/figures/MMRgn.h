@@ -12,6 +12,16 @@
 
 class TScaleCanvas;
 
+// A region in device pixels as label clipping uses it: drawing is clipped to Clip, and a
+// figure belongs to the label when its centre lies in Area, the clip with any hole filled
+// (a disc design is centred on the disc's hole).
+struct TLabelRegion {
+    TLabelRegion(TRegion clip) : Clip(clip), Area(std::move(clip)) {}
+    TLabelRegion(TRegion clip, TRegion area) : Clip(std::move(clip)), Area(std::move(area)) {}
+    TRegion Clip;
+    TRegion Area;
+};
+
 // Region flags.
 constexpr std::uint8_t rfClip = 1; // clips figures on a label
 constexpr std::uint8_t rfZoom = 2; // offered as a zoom target
@@ -27,6 +37,12 @@ public:
 
     // The region grown by FMargin on every side, in the canvas's device pixels.
     virtual TRegion CreateDeviceRegion(const TScaleCanvas& canvas) const = 0;
+    // The same with its holes filled; the region itself unless it has holes.
+    virtual TRegion CreateDeviceArea(const TScaleCanvas& canvas) const { return CreateDeviceRegion(canvas); }
+    TLabelRegion CreateLabelRegion(const TScaleCanvas& canvas) const
+    {
+        return {CreateDeviceRegion(canvas), CreateDeviceArea(canvas)};
+    }
     virtual std::unique_ptr<TMMRgn> Clone() const = 0;
 
     const QString& Name() const { return FName; }
@@ -88,6 +104,8 @@ public:
     {
     }
     TRegion CreateDeviceRegion(const TScaleCanvas& canvas) const override;
+    // The whole disc, hole included.
+    TRegion CreateDeviceArea(const TScaleCanvas& canvas) const override;
     std::unique_ptr<TMMRgn> Clone() const override { return std::make_unique<TMMRingRgn>(*this); }
     float InnerDiameter() const { return FInnerDiameter; }
 

@@ -264,7 +264,7 @@ void TRechteck::ReadData(TEtikettFiler& filer)
         FInnerBottom = margins[3];
     } else {
         // The older layout: a fill colour, then 1 for "not filled".
-        const bool unfilled = filer.ReadInteger() == 1;
+        const bool unfilled = filer.ReadInteger() == 1 || TFillData::IsStoredNoColor(TColor(marker));
         FFill.SetColor(TColor(marker));
         FFill.SetKind(unfilled ? fkNone : fkSolid);
     }
@@ -315,7 +315,7 @@ void TRechteck::Assign(const TFigure& source)
 
 bool TRechteck::SetFillColor(TColor color)
 {
-    if (color == 1 || color == 0xFFFFFFFFu) {
+    if (IsNoColor(color)) {
         FFill.SetKind(fkNone);
     } else {
         FFill.SetKind(fkSolid);

@@ -3,7 +3,7 @@
 int TRegionScaleCanvas::RegionAt(int x, int y) const
 {
     for (std::size_t i = 0; i < FRegions.size(); ++i)
-        if (PointInRegion(FRegions[i], x, y))
+        if (PointInRegion(FRegions[i].Area, x, y))
             return int(i);
     return -1;
 }

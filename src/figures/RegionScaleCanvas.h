@@ -4,9 +4,10 @@
 
 #include <vector>
 
+#include "figures/MMRgn.h"
 #include "figures/ScaleCanvas.h"
 
-using TDeviceRegionList = std::vector<TRegion>;
+using TDeviceRegionList = std::vector<TLabelRegion>;
 
 class TRegionScaleCanvas : public TScaleCanvas {
 public:
@@ -16,7 +17,7 @@ public:
     TDeviceRegionList& Regions() { return FRegions; }
     const TDeviceRegionList& Regions() const { return FRegions; }
     void ClearRegions() { FRegions.clear(); }
-    // Index of the first region holding the logical pixel, -1 for none.
+    // Index of the first region whose area holds the logical pixel, -1 for none.
     int RegionAt(int x, int y) const;
 
     bool Rotated() const { return FRotated; }

@@ -1,6 +1,7 @@
 #include "figures/ScaleCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "figures/Transf.h"
 #include "platform/Rounding.h"
@@ -8,6 +9,7 @@
 namespace {
 
 constexpr double kMMPerInch = 25.4;
+constexpr double kPointsPerInch = 72;
 // Control point distance of a quarter arc as a fraction of the diameter: 4/3 (sqrt 2 - 1) / 2.
 constexpr double kBezierArc = 0.2761423749154;
 
@@ -76,18 +78,30 @@ int TScaleCanvas::FontPixelsPerInch() const
     return ScreenPixelsPerInchY();
 }
 
+double TScaleCanvas::FontUnitsPerInch() const
+{
+    // To a thousandth: the single-precision scale would otherwise turn 96 dpi into 96.0000004
+    // and move exact halves of a pixel to the other side.
+    return RoundHalfEven(double(FScaleY) * kMMPerInch * 1000) / 1000;
+}
+
+double TScaleCanvas::FontPixelsPerPoint() const
+{
+    return FontUnitsPerInch() / kPointsPerInch;
+}
+
 void TScaleCanvas::ScaleFont()
 {
     if (FCanvas == nullptr)
         return;
     TFont device = FFont;
-    const int ppi = FontPixelsPerInch();
-    const int fontPpi = FFont.PixelsPerInch > 0 ? FFont.PixelsPerInch : ppi;
-    device.PixelsPerInch = ppi;
-    double height = RoundHalfEven(double(FFont.Height) * double(FZoom) * ppi / fontPpi);
-    if (FPrinterPixelsPerInch > 0)
-        height = RoundHalfEven(height * FPrinterPixelsPerInch / ppi);
-    device.Height = RoundToPixel(height);
+    const int fontPpi = FFont.PixelsPerInch > 0 ? FFont.PixelsPerInch : FontPixelsPerInch();
+    device.PixelsPerInch = FontPixelsPerInch();
+    // An inch of paper is FScaleY * 25.4 units of this canvas, whatever its device, resolution
+    // and zoom: a font keeps its size in points on screens, bitmaps and printers alike.
+    const double exact = double(FFont.Height) * FontUnitsPerInch() / fontPpi;
+    device.Height = RoundToPixel(RoundHalfEven(exact));
+    device.ExactHeight = std::isfinite(exact) ? exact : 0;
     FCanvas->Font = device;
     FDeviceHeight = device.Height;
     FFontTooSmall = device.Height == 0;
@@ -97,6 +111,20 @@ void TScaleCanvas::SetFont(const TFont& font)
 {
     FFont = font;
     ScaleFont();
+}
+
+void TScaleCanvas::SetFontSize(double points)
+{
+    FFont.PixelsPerInch = kFontUnitsPerInch;
+    FFont.Height = std::isfinite(points) ? -RoundToPixel(points * kFontUnitsPerInch / kPointsPerInch) : 0;
+    FFont.ExactHeight = 0;
+    ScaleFont();
+}
+
+double TScaleCanvas::FontSize() const
+{
+    const int fontPpi = FFont.PixelsPerInch > 0 ? FFont.PixelsPerInch : FontPixelsPerInch();
+    return -double(FFont.Height) * kPointsPerInch / fontPpi;
 }
 
 void TScaleCanvas::SetFontAngle(double degrees)
@@ -115,14 +143,10 @@ const TFont& TScaleCanvas::GetFont()
     // Our own device height would not convert back exactly at every zoom; only a height
     // someone else set is taken back, and never a zero one.
     if (device.Height != FDeviceHeight && device.Height != 0) {
-        const int ppi = device.PixelsPerInch > 0 ? device.PixelsPerInch : FontPixelsPerInch();
-        double height = device.Height;
-        if (FPrinterPixelsPerInch > 0)
-            height = height * ppi / FPrinterPixelsPerInch;
-        const double divisor = double(FZoom) * ppi;
-        const int fontPpi = FFont.PixelsPerInch > 0 ? FFont.PixelsPerInch : ppi;
-        if (divisor != 0) {
-            const int back = RoundToInt(height * fontPpi / divisor);
+        const int fontPpi = FFont.PixelsPerInch > 0 ? FFont.PixelsPerInch : FontPixelsPerInch();
+        const double unitsPerInch = FontUnitsPerInch();
+        if (unitsPerInch != 0) {
+            const int back = RoundToInt(double(device.Height) * fontPpi / unitsPerInch);
             if (back != 0)
                 FFont.Height = back;
         }

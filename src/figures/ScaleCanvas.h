@@ -1,8 +1,8 @@
 #pragma once
 // The one drawing interface of figures: takes millimetres, converts them with the scaler
 // and draws on a device canvas it does not own. Fonts keep their physical size: a figure
-// sets its font at its nominal size and the canvas derives the device font for the zoom
-// and the device's resolution.
+// sets its font at its nominal size and the canvas derives the device font from its own
+// scale (resolution x zoom), the same rule for screens, bitmaps and printers.
 
 #include <QString>
 
@@ -48,8 +48,18 @@ public:
     TBrush& Brush() { return FCanvas->Brush; }
     void SetPenWidthMM(double width);
 
-    // The figure's font at its nominal size; the device font follows it.
+    // The figure's font at its nominal size (Height in units of its PixelsPerInch); the device
+    // font follows it at this canvas's own scale: a size in points is that many 1/72 inch on
+    // paper, drawn as FontPixelsPerPoint() device units per point on every device and zoom.
     void SetFont(const TFont& font);
+    // The size of the current font in points, fractions kept (to 1/20 point); name, style
+    // and colour stay.
+    void SetFontSize(double points);
+    double FontSize() const;
+    // Device units of this canvas per point of font size: resolution x zoom / 72.
+    double FontPixelsPerPoint() const;
+    // Units per inch of font heights that SetFontSize gives the logical font (twips).
+    static constexpr int kFontUnitsPerInch = 1440;
     // Turns both the logical and the device font; positive degrees turn clockwise.
     void SetFontAngle(double degrees);
     // The logical font with name and style taken back from the device font, and its
@@ -75,8 +85,10 @@ protected:
     void Recalc() override;
     // Derives the device font from FFont.
     void ScaleFont();
-    // The vertical resolution the device font is measured in.
+    // The device's vertical resolution, which the device font's PixelsPerInch names.
     int FontPixelsPerInch() const;
+    // Canvas units per inch on paper: the vertical scale in inches.
+    double FontUnitsPerInch() const;
     bool IsAnisotropicPrinter() const;
 
     bool FFontTooSmall = false;

@@ -1,5 +1,8 @@
 #include "platform/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Rounding.h"
 
 int TFont::Size() const
@@ -7,6 +10,40 @@ int TFont::Size() const
     if (PixelsPerInch <= 0)
         return 0;
     return -RoundToInt(double(Height) * 72.0 / PixelsPerInch);
+}
+
+namespace {
+std::vector<TPoint> Rounded(const TFloatPoint* points, int count)
+{
+    std::vector<TPoint> rounded;
+    rounded.reserve(std::size_t(std::max(0, count)));
+    for (int i = 0; i < count; ++i)
+        rounded.push_back({RoundToPixel(points[i].X), RoundToPixel(points[i].Y)});
+    return rounded;
+}
+} // namespace
+
+void TCanvas::PolylineF(const TFloatPoint* points, int count)
+{
+    if (points == nullptr || count <= 0)
+        return;
+    const std::vector<TPoint> rounded = Rounded(points, count);
+    Polyline(rounded.data(), count);
+}
+
+void TCanvas::PolygonF(const TFloatPoint* points, int count)
+{
+    if (points == nullptr || count <= 0)
+        return;
+    const std::vector<TPoint> rounded = Rounded(points, count);
+    Polygon(rounded.data(), count);
+}
+
+double TFont::DrawnHeight() const
+{
+    if (ExactHeight != 0 && std::isfinite(ExactHeight) && std::fabs(ExactHeight - Height) <= 0.5)
+        return ExactHeight;
+    return Height;
 }
 
 void TFont::SetSize(int points)

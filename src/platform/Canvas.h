@@ -14,9 +14,6 @@
 class QPaintDevice;
 class QPainter;
 
-// A pen, brush or text colour that stands for "no colour": clNone, 1 or -1.
-constexpr bool IsNoColor(TColor c) { return c == clNone || c == 1 || c == 0xFFFFFFFFu; }
-
 enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum class TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 
@@ -37,9 +34,13 @@ enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrike
 // Height < 0 is the character height (em size), Height > 0 the cell height (ascent + descent),
 // 0 a default size. Canvases draw Height as it stands; PixelsPerInch only links Height to
 // Size (-Height in points at that resolution). Orientation is not drawn apart from Escapement.
+// ExactHeight is Height with its fraction, as the scaled canvas derives it from a size in
+// points; canvases draw it in place of Height while it rounds to Height (a Height changed
+// afterwards wins), so text keeps its size to the fraction of a pixel on coarse devices.
 struct TFont {
     QString Name = QStringLiteral("Liberation Sans");
     int Height = -13;
+    double ExactHeight = 0;
     int PixelsPerInch = 96;
     unsigned Style = 0; // TFontStyle bits
     TColor Color = clBlack;
@@ -49,6 +50,8 @@ struct TFont {
 
     int Size() const;
     void SetSize(int points);
+    // The height a canvas draws: ExactHeight while it rounds to Height, else Height.
+    double DrawnHeight() const;
     friend bool operator==(const TFont&, const TFont&) = default;
 };
 
@@ -95,6 +98,10 @@ public:
     virtual TPoint PenPos() const = 0;
     virtual void Polyline(const TPoint* points, int count) = 0;
     virtual void Polygon(const TPoint* points, int count) = 0;
+    // The same through points with fractions of a pixel, for curves flattened finer than
+    // whole pixels; devices that cannot place them draw the rounded points.
+    virtual void PolylineF(const TFloatPoint* points, int count);
+    virtual void PolygonF(const TFloatPoint* points, int count);
     // counts[i] points of polygon i follow each other in points; alternate fill.
     virtual void PolyPolygon(const TPoint* points, const int* counts, int polygons) = 0;
     // 3n+1 points: start, then control, control, end per segment.

@@ -250,6 +250,22 @@ void TPainterCanvas::Polyline(const TPoint* points, int count)
     pts.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
         pts.emplace_back(points[i].X, points[i].Y);
+    StrokePolyline(std::move(pts));
+}
+
+void TPainterCanvas::PolylineF(const TFloatPoint* points, int count)
+{
+    if (!IsActive() || !HasPen() || !points || count < 2)
+        return;
+    std::vector<QPointF> pts;
+    pts.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        pts.emplace_back(points[i].X, points[i].Y);
+    StrokePolyline(std::move(pts));
+}
+
+void TPainterCanvas::StrokePolyline(std::vector<QPointF> pts)
+{
     // Antialiased one-pixel lines: the ink runs from the first pixel's edge to the last
     // pixel's edge, so the start pixel is covered and the end pixel left out.
     if (FAntialiased && ThinPen()) {
@@ -275,6 +291,19 @@ void TPainterCanvas::Polygon(const TPoint* points, int count)
     PolyPolygon(points, &count, 1);
 }
 
+void TPainterCanvas::PolygonF(const TFloatPoint* points, int count)
+{
+    if (!IsActive() || !points || count < 2)
+        return;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.moveTo(points[0].X, points[0].Y);
+    for (int k = 1; k < count; ++k)
+        path.lineTo(points[k].X, points[k].Y);
+    path.closeSubpath();
+    FillAndStroke(path);
+}
+
 void TPainterCanvas::PolyPolygon(const TPoint* points, const int* counts, int polygons)
 {
     if (!IsActive() || !points || !counts || polygons <= 0)
@@ -294,6 +323,11 @@ void TPainterCanvas::PolyPolygon(const TPoint* points, const int* counts, int po
         }
         p += n;
     }
+    FillAndStroke(path);
+}
+
+void TPainterCanvas::FillAndStroke(const QPainterPath& path)
+{
     if (HasBrush())
         FPainter->fillPath(path, MakeBrush());
     if (HasPen())
@@ -403,6 +437,7 @@ const TPainterCanvas::TResolvedFont& TPainterCanvas::ResolvedFont()
 {
     const int dpi = PixelsPerInchY();
     if (FFont && FFont->DeviceDpi == dpi && FFont->Source.Name == Font.Name && FFont->Source.Height == Font.Height
+        && FFont->Source.ExactHeight == Font.ExactHeight
         && FFont->Source.Style == Font.Style)
         return *FFont;
 
@@ -451,11 +486,12 @@ const TPainterCanvas::TResolvedFont& TPainterCanvas::ResolvedFont()
         maxWidth = fm.maxWidth();
     }
 
+    const double height = Font.DrawnHeight();
     double em;
-    if (Font.Height < 0)
-        em = -double(Font.Height);
-    else if (Font.Height > 0)
-        em = Font.Height * upem / (winAscent + winDescent);
+    if (height < 0)
+        em = -height;
+    else if (height > 0)
+        em = height * upem / (winAscent + winDescent);
     else
         em = std::round(12.0 * dpi / 72.0);
     em = std::clamp(em, 0.01, kMaxEm);

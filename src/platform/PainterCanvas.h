@@ -7,9 +7,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPainterPath>
+#include <QPointF>
 #include <QTransform>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/Canvas.h"
 
@@ -42,6 +45,8 @@ public:
     TPoint PenPos() const override { return FPenPos; }
     void Polyline(const TPoint* points, int count) override;
     void Polygon(const TPoint* points, int count) override;
+    void PolylineF(const TFloatPoint* points, int count) override;
+    void PolygonF(const TFloatPoint* points, int count) override;
     void PolyPolygon(const TPoint* points, const int* counts, int polygons) override;
     void PolyBezier(const TPoint* points, int count) override;
     void Ellipse(int x1, int y1, int x2, int y2) override;
@@ -103,6 +108,8 @@ private:
     double StrokeOffset() const;
     bool ThinPen() const;
     void StrokePath(QPainterPath path);
+    void StrokePolyline(std::vector<QPointF> points);
+    void FillAndStroke(const QPainterPath& path);
     void DrawFramedShape(int x1, int y1, int x2, int y2, int shape, double rx, double ry);
     const TResolvedFont& ResolvedFont();
     void DrawTextRun(double x, double y, const QString& text, const std::vector<int>* advances);

@@ -6,8 +6,11 @@
 
 using TColor = std::uint32_t;
 
-// A pen or fill colour of 1 (or -1) means "no colour": no pen, no fill.
+// A pen or fill colour of 1 (or -1) means "no colour": no pen, no fill. clNone is the
+// toolkit's own "no colour"; it means the same wherever a colour is set or read.
+constexpr TColor clNoColor = 1;
 constexpr TColor clNone = 0x1FFFFFFF;
+constexpr bool IsNoColor(TColor c) { return c == clNoColor || c == 0xFFFFFFFFu || c == clNone; }
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 

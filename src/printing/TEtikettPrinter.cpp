@@ -128,7 +128,8 @@ TEtikettPrinter::TResult TEtikettPrinter::Print()
     TResult result = TResult::NotPrinted;
     try {
         const int n = FSheet->Columns() * FSheet->Rows();
-        if (FSource.ClipToRegions && FSheet->Regions().HasClipRegions())
+        // Disc stocks lay out the whole page; sheets of shaped labels keep the sheet path.
+        if (ClipsToRegions() && n == 1)
             PrintDisc();
         else if (n == 1)
             PrintSingle();
@@ -486,7 +487,12 @@ void TEtikettPrinter::RunSheetLabels()
             FProgress->SetProgress(label, total);
         const int d = designOf(label);
         FTotal = FTotals[std::size_t(d)];
-        PrintDesign(d, true);
+        if (ClipsToRegions()) {
+            const TRegion labelClip = FCanvas->Canvas()->ClipRegion();
+            PrintDesignInRegions(d, &labelClip);
+        } else {
+            PrintDesign(d, true);
+        }
         if (!Aborted())
             FCanvas->Canvas()->SelectClipRegion(nullptr);
     }
@@ -597,7 +603,12 @@ void TEtikettPrinter::PrintCopies(int copies, const std::function<void()>& print
     }
 }
 
-void TEtikettPrinter::PrintDiscRegions()
+bool TEtikettPrinter::ClipsToRegions() const
+{
+    return FSource.ClipToRegions && FSheet->Regions().HasClipRegions();
+}
+
+void TEtikettPrinter::PrintDesignInRegions(int index, const TRegion* within)
 {
     const TMMRgnList& regions = FSheet->Regions();
     TCanvas& page = *FCanvas->Canvas();
@@ -606,12 +617,20 @@ void TEtikettPrinter::PrintDiscRegions()
         if (!region->Clips())
             continue;
         FCanvas->ClearRegions();
-        FCanvas->Regions().push_back(region->CreateDeviceRegion(*FCanvas));
-        page.SelectClipRegion(&FCanvas->Regions().back());
-        PrintDesign(0, true);
+        FCanvas->Regions().push_back(region->CreateLabelRegion(*FCanvas));
+        const TRegion clip = within ? FCanvas->Regions().back().Clip.Intersected(*within)
+                                    : FCanvas->Regions().back().Clip;
+        page.SelectClipRegion(&clip);
+        PrintDesign(index, true);
     }
+    FCanvas->ClearRegions();
+}
+
+void TEtikettPrinter::PrintDiscRegions()
+{
+    PrintDesignInRegions(0, nullptr);
     if (!Aborted())
-        page.SelectClipRegion(nullptr);
+        FCanvas->Canvas()->SelectClipRegion(nullptr);
 }
 
 void TEtikettPrinter::PrintDiscAsBitmap()
@@ -645,8 +664,8 @@ void TEtikettPrinter::PrintDiscAsBitmap()
                     if (!clip->Clips())
                         continue;
                     canvas.ClearRegions();
-                    canvas.Regions().push_back(clip->CreateDeviceRegion(canvas));
-                    device->SelectClipRegion(&canvas.Regions().back());
+                    canvas.Regions().push_back(clip->CreateLabelRegion(canvas));
+                    device->SelectClipRegion(&canvas.Regions().back().Clip);
                     PrintDesign(0, true);
                     device->SelectClipRegion(nullptr);
                 }

@@ -91,6 +91,11 @@ private:
     void PrintDisc();
     void PrintCopies(int copies, const std::function<void()>& printLabel);
     void RunSheetLabels();
+    // Label clipping is on and the sheet has clipping regions.
+    bool ClipsToRegions() const;
+    // The design once into each clipping region at the current label (counted as a label
+    // each), clipped to the region and, when given, to within as well.
+    void PrintDesignInRegions(int index, const TRegion* within);
     void PrintDiscRegions();
     void PrintDiscAsBitmap();
     void CopyBitmapToPrinter(const QImage& bitmap, TRect source, TRect dest);

@@ -297,6 +297,14 @@ void TAbstractPolygonShape::BuildOutline()
     ClearDirty();
 }
 
+void TAbstractPolygonShape::TakeOutline(TFloatKontur& contour)
+{
+    FPoints.assign(std::size_t(contour.Count()), TPoint{});
+    contour.Output(FPoints, FAngle);
+    FExactPoints.assign(std::size_t(contour.Count()), TFloatPoint{});
+    contour.OutputExact(FExactPoints, FAngle);
+}
+
 TRect TAbstractPolygonShape::GetBounds()
 {
     EnsureOutline();
@@ -314,10 +322,19 @@ TRect TAbstractPolygonShape::GetBounds()
     return r;
 }
 
+bool TAbstractPolygonShape::HasExactOutline() const
+{
+    return FExactPoints.size() == FPoints.size();
+}
+
 void TAbstractPolygonShape::DrawOutline(TCanvas& canvas)
 {
     EnsureOutline();
-    if (FPoints.size() >= 2)
+    if (FPoints.size() < 2)
+        return;
+    if (HasExactOutline())
+        canvas.PolylineF(FExactPoints.data(), int(FExactPoints.size()));
+    else
         canvas.Polyline(FPoints.data(), int(FPoints.size()));
 }
 
@@ -326,7 +343,9 @@ void TAbstractPolygonShape::Draw(TCanvas& canvas, TFillData* fill)
     EnsureOutline();
     if (FPoints.size() < 2)
         return;
-    if (fill)
+    if (fill && HasExactOutline())
+        fill->FillPolygonF(canvas, FExactPoints.data(), int(FExactPoints.size()));
+    else if (fill)
         fill->FillPolygon(canvas, FPoints.data(), int(FPoints.size()));
     DrawOutline(canvas);
 }
@@ -347,15 +366,14 @@ bool TAbstractPolygonShape::HitTest(int x, int y, int tolerance, bool outlineOnl
 
 void TDefaultShape::BuildOutline()
 {
-    TFloatKontur k{float(FCenterX), float(FCenterY), float(FWidth), float(FHeight)};
+    TFloatKontur k{float(FCenterX), float(FCenterY), float(FWidth), float(FHeight), kDrawingFlatness};
     const float l = float(Left()), t = float(Top()), r = float(Right()), b = float(Bottom());
     k.MoveTo(l, t);
     k.LineTo(r, t);
     k.LineTo(r, b);
     k.LineTo(l, b);
     k.LineTo(l, t);
-    FPoints.assign(std::size_t(k.Count()), TPoint{});
-    k.Output(FPoints, FAngle);
+    TakeOutline(k);
     TAbstractPolygonShape::BuildOutline();
 }
 
@@ -370,7 +388,7 @@ TEllipseShape::TEllipseShape()
 void TEllipseShape::BuildOutline()
 {
     const float cx = float(FCenterX), cy = float(FCenterY);
-    TFloatKontur k(cx, cy, float(FWidth), float(FHeight));
+    TFloatKontur k(cx, cy, float(FWidth), float(FHeight), kDrawingFlatness);
     const float l = float(Left()), t = float(Top()), r = float(Right()), b = float(Bottom());
     // The block is sanitized whenever it is set, so both angles are finite.
     const double a1 = FHotTrack.Count > 0 ? double(FHotTrack.Items[0].YValue) : 0.0;
@@ -391,8 +409,7 @@ void TEllipseShape::BuildOutline()
         k.Arc(l, t, r, b, a1, end);
         k.LineTo(cx, cy);
     }
-    FPoints.assign(std::size_t(k.Count()), TPoint{});
-    k.Output(FPoints, FAngle);
+    TakeOutline(k);
     TAbstractPolygonShape::BuildOutline();
 }
 

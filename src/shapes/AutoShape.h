@@ -22,6 +22,7 @@
 
 class TCanvas;
 class TFillData;
+class TFloatKontur;
 class TMemoryStream;
 
 // One adjustable parameter. Kind 0 (Cartesian): XValue and YValue are fractions of width and
@@ -164,11 +165,21 @@ public:
     const std::vector<TPoint>& Points();
 
 protected:
-    // Recomputes FPoints; overrides call the base at the end (clears the dirty flag).
+    // Recomputes the outline (TakeOutline); overrides call the base at the end (clears the
+    // dirty flag).
     virtual void BuildOutline();
     void EnsureOutline();
+    // Curves of outlines are flattened this finely (pixels): well within the 0.7-pixel rule,
+    // since antialiased devices show coarser pieces as facets.
+    static constexpr double kDrawingFlatness = 0.1;
+    // Takes the built contour turned by the shape's angle: rounded into FPoints for bounds
+    // and hit tests, exact into FExactPoints for drawing.
+    void TakeOutline(TFloatKontur& contour);
+    // FExactPoints belong to FPoints (a class that sets FPoints alone is drawn through them).
+    bool HasExactOutline() const;
 
     std::vector<TPoint> FPoints;
+    std::vector<TFloatPoint> FExactPoints;
 };
 
 // The plain rectangle; also what an unknown class name gives.

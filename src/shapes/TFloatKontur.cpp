@@ -16,14 +16,14 @@ double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 } // namespace
 
-bool IsFlatEnough(double x0, double y0, double xm, double ym, double x1, double y1)
+bool IsFlatEnough(double x0, double y0, double xm, double ym, double x1, double y1, double tolerance)
 {
     const double dx = x1 - x0;
     const double dy = y1 - y0;
     if (std::fabs(dx) < 0.0001 && std::fabs(dy) < 0.0001)
-        return std::fabs(xm - x0) <= 0.7 && std::fabs(ym - y0) <= 0.7;
+        return std::fabs(xm - x0) <= tolerance && std::fabs(ym - y0) <= tolerance;
     const double cross = dx * (ym - y0) - dy * (xm - x0);
-    return cross * cross <= 0.49 * (dx * dx + dy * dy);
+    return cross * cross <= tolerance * tolerance * (dx * dx + dy * dy);
 }
 
 std::vector<double> BinomialCoefficients(int n)
@@ -65,8 +65,9 @@ TSinglePoint BezierPoint(std::span<const TSinglePoint> points, std::span<const d
     return {float(x), float(y)};
 }
 
-TFloatKontur::TFloatKontur(float centerX, float centerY, float width, float height)
-    : FCenterX(centerX), FCenterY(centerY), FWidth(width), FHeight(height)
+TFloatKontur::TFloatKontur(float centerX, float centerY, float width, float height, double tolerance)
+    : FTolerance(tolerance > 0 ? tolerance : kFlatness), FCenterX(centerX), FCenterY(centerY), FWidth(width),
+      FHeight(height)
 {
     FItems.reserve(kGrowth);
 }
@@ -96,7 +97,7 @@ void TFloatKontur::Flatten(const F& f, double t0, TSinglePoint p0, double t1, TS
     ++FDepth;
     const double tm = t0 + (t1 - t0) * 0.5;
     const TSinglePoint pm = f(tm);
-    if (FDepth > kMaxDepth || IsFlatEnough(p0.X, p0.Y, pm.X, pm.Y, p1.X, p1.Y)) {
+    if (FDepth > kMaxDepth || IsFlatEnough(p0.X, p0.Y, pm.X, pm.Y, p1.X, p1.Y, FTolerance)) {
         Append(p1.X, p1.Y);
     } else {
         Flatten(f, t0, p0, tm, pm);
@@ -191,20 +192,36 @@ void TFloatKontur::Clear()
     FItems.clear();
 }
 
+TFloatPoint TFloatKontur::Turned(std::size_t i, double angle)
+{
+    if (angle != FLastAngle) {
+        SinCosDegrees(angle, FSin, FCos);
+        FLastAngle = angle;
+    }
+    const double cx = FCenterX, cy = FCenterY;
+    const double dx = FItems[i].X - cx;
+    const double dy = FItems[i].Y - cy;
+    return {cx + FCos * dx - FSin * dy, cy + FSin * dx + FCos * dy};
+}
+
 void TFloatKontur::Output(TPoint* points, int high, double angle)
 {
     if (FItems.empty())
         return;
     if (!points || high + 1 != Count())
         throw EContourError("Punktarray ist nicht richtig dimensioniert");
-    if (angle != FLastAngle) {
-        SinCosDegrees(angle, FSin, FCos);
-        FLastAngle = angle;
-    }
-    const double cx = FCenterX, cy = FCenterY;
     for (std::size_t i = 0; i < FItems.size(); ++i) {
-        const double dx = FItems[i].X - cx;
-        const double dy = FItems[i].Y - cy;
-        points[i] = {RoundToPixel(cx + FCos * dx - FSin * dy), RoundToPixel(cy + FSin * dx + FCos * dy)};
+        const TFloatPoint p = Turned(i, angle);
+        points[i] = {RoundToPixel(p.X), RoundToPixel(p.Y)};
     }
+}
+
+void TFloatKontur::OutputExact(std::span<TFloatPoint> points, double angle)
+{
+    if (FItems.empty())
+        return;
+    if (points.size() != FItems.size())
+        throw EContourError("Punktarray ist nicht richtig dimensioniert");
+    for (std::size_t i = 0; i < FItems.size(); ++i)
+        points[i] = Turned(i, angle);
 }

@@ -15,8 +15,9 @@
 // The flatness test of every curve flattener: the middle point of a piece lies within 0.7
 // pixels of the chord between its ends (squared perpendicular distance <= 0.49). A chord
 // shorter than 0.0001 on both axes has no direction; then the middle point must lie within
-// 0.7 of the start on each axis.
-bool IsFlatEnough(double x0, double y0, double xm, double ym, double x1, double y1);
+// 0.7 of the start on each axis. A finer tolerance (pixels) tightens the same test.
+constexpr double kFlatness = 0.7;
+bool IsFlatEnough(double x0, double y0, double xm, double ym, double x1, double y1, double tolerance = kFlatness);
 
 // C(n, 0) ... C(n, n), built by the recurrence c * (n - i + 1) / i, each step rounded.
 std::vector<double> BinomialCoefficients(int n);
@@ -31,8 +32,8 @@ public:
     using TCurveFunction = std::function<TSinglePoint(double)>;
 
     // The centre is the rotation centre of Output and the origin of polar points; width
-    // and height scale polar points.
-    TFloatKontur(float centerX, float centerY, float width, float height);
+    // and height scale polar points. Curves are flattened to within tolerance pixels.
+    TFloatKontur(float centerX, float centerY, float width, float height, double tolerance = kFlatness);
 
     // A contour is one sequence of points: both simply append.
     void MoveTo(float x, float y);
@@ -72,6 +73,9 @@ public:
     // "Punktarray ist nicht richtig dimensioniert". An empty contour writes nothing.
     void Output(TPoint* points, int high, double angle);
     void Output(std::span<TPoint> points, double angle) { Output(points.data(), int(points.size()) - 1, angle); }
+    // The same without rounding, for devices that place fractions of a pixel; points must
+    // have exactly Count() entries.
+    void OutputExact(std::span<TFloatPoint> points, double angle);
 
     float CenterX() const { return FCenterX; }
     float CenterY() const { return FCenterY; }
@@ -79,6 +83,8 @@ public:
     float Height() const { return FHeight; }
 
 private:
+    // Point i turned about the centre by angle degrees.
+    TFloatPoint Turned(std::size_t i, double angle);
     void Append(double x, double y);
     TSinglePoint LastOrCentre() const;
     template <typename F>
@@ -88,6 +94,7 @@ private:
     void FlattenArc(float left, float top, float right, float bottom, double a1, double a2);
 
     int FDepth = 0;
+    double FTolerance = kFlatness;
     std::vector<TSinglePoint> FItems;
     float FCenterX;
     float FCenterY;

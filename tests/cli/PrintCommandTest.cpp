@@ -81,7 +81,42 @@ bool SquareAt(const QImage& page, int position)
     return near(left - 2) && near(left + 98);
 }
 
+bool DarkAt(const QImage& page, double xMM, double yMM)
+{
+    return qGray(page.pixel(int(xMM * 10), int(yMM * 10))) < 128;
+}
+
 } // namespace
+
+// The disc prints on ring 1 with the hole left out, whatever the style; ring 2 stays blank.
+TEST(CliPrint, DiscLabelsPrintIntoTheRingHoldingTheirCentre)
+{
+    if (!HavePdfRenderer())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    QTemporaryDir dir;
+    const QString lab = WriteDiscFile(dir);
+    const QStringList styles[] = {{}, {"--labels", "2"}, {"--style", "laser"}, {"--style", "inkjet"}};
+    for (const QStringList& style : styles) {
+        SCOPED_TRACE(style.join(' ').toStdString());
+        const QString pdf = dir.filePath("disc.pdf");
+        QFile::remove(pdf);
+        const TCliRun run = RunCli(QStringList{"print", lab, "-o", pdf, "--quiet"} + style);
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+        const QImage page = RenderPage(pdf, 1);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_TRUE(DarkAt(page, 105 - 40, 76));  // on the ring
+        EXPECT_TRUE(DarkAt(page, 105, 76 + 40));
+        EXPECT_FALSE(DarkAt(page, 105, 76));      // the hole
+        EXPECT_FALSE(DarkAt(page, 105 + 15, 76)); // still the hole (20.5 mm radius)
+        EXPECT_FALSE(DarkAt(page, 105 - 40, 216)); // ring 2
+    }
+    // Without label clipping the disc is printed as drawn, over the hole.
+    const QString pdf = dir.filePath("plain.pdf");
+    ASSERT_EQ(RunCli({"print", lab, "-o", pdf, "--quiet", "--no-clip"}).exitCode, 0);
+    const QImage page = RenderPage(pdf, 1);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(DarkAt(page, 105, 76));
+}
 
 TEST(CliPrint, ThirtyLabelsFromPositionSixFillTwoPagesWhereTheRulerSays)
 {

@@ -61,6 +61,23 @@ TEST_F(CliRender, SheetRepeatsTheDesignOnEveryLabel)
     EXPECT_TRUE(Dark(image, 100 + 20, 220 + 15, 50));
 }
 
+// A disc centred on ring 1's hole is drawn on that ring only, with the hole left out.
+TEST_F(CliRender, DiscLabelsAreClippedToTheirRing)
+{
+    const QString lab = WriteDiscFile(dir);
+    for (const bool sheet : {false, true}) {
+        const QString out = dir.filePath("disc.png");
+        QStringList args{"render", lab, "--dpi", "50", "-o", out};
+        if (sheet)
+            args << "--sheet";
+        ASSERT_EQ(RunCli(args).exitCode, 0);
+        const QImage image(out);
+        EXPECT_TRUE(Dark(image, 105 - 40, 76, 50)) << sheet;
+        EXPECT_FALSE(Dark(image, 105, 76, 50)) << sheet;
+        EXPECT_FALSE(Dark(image, 105 - 40, 216, 50)) << sheet;
+    }
+}
+
 TEST_F(CliRender, PdfAndSvgAndUsageErrors)
 {
     for (const char* name : {"out.pdf", "out.svg"}) {

@@ -33,6 +33,25 @@ TEST(LabelPreview, DrawsTheFirstDesignAtTheLabelsAspectRatio)
     EXPECT_FALSE(Dark(image, 5, 5, 2.5));    // the second design is not drawn
 }
 
+// On a disc stock a figure is drawn on the ring holding its centre only, without the hole,
+// as it prints: a bar from ring 1 down over ring 2 ends at ring 1's edge.
+TEST(LabelPreview, DiscStockFiguresStayOnTheirRing)
+{
+    TLabelDocument doc;
+    doc.Sheet().SetName("CD/DVD-Etiketten 117 mm, 2 pro Blatt");
+    doc.Sheet().SetArticle("CD-2x117");
+    auto* bar = AddSampleFigure<TRechteck>(doc, doc.Design(0), 105, 130, 20, 200);
+    bar->SetFillColor(clBlack);
+    auto* outside = AddSampleFigure<TRechteck>(doc, doc.Design(0), 10, 10, 10, 10); // on no ring
+    outside->SetFillColor(clBlack);
+    QImage image;
+    ASSERT_TRUE(DrawLabelPreview(TEtikettFiler(&doc).DocumentBytes(), QSize(210, 297), image));
+    EXPECT_TRUE(Dark(image, 105, 76 - 40, 1));   // ring 1, where the bar's centre lies
+    EXPECT_FALSE(Dark(image, 105, 76, 1));       // ring 1's hole
+    EXPECT_FALSE(Dark(image, 105, 216 - 40, 1)); // ring 2
+    EXPECT_FALSE(Dark(image, 10, 10, 1));
+}
+
 TEST(LabelPreview, ForeignFilesAreRefusedAndDamagedOnesDrawWhatCameBefore)
 {
     QImage image;

@@ -102,14 +102,35 @@ TEST(TEtikettPaint, DiscStockClipsToItsRings)
     TDeviceRegionList regions;
     s.BuildClipRegions(canvas, regions);
     ASSERT_EQ(regions.size(), 3u);
-    EXPECT_TRUE(regions[0].Contains(62 - 50, 67));  // on the ring
-    EXPECT_FALSE(regions[0].Contains(62, 67));      // in the hole
-    EXPECT_FALSE(regions[0].Contains(146, 148));    // on the next ring
-    EXPECT_TRUE(regions[1].Contains(146 + 50, 148));
+    EXPECT_TRUE(regions[0].Clip.Contains(62 - 50, 67));  // on the ring
+    EXPECT_FALSE(regions[0].Clip.Contains(62, 67));      // in the hole
+    EXPECT_FALSE(regions[0].Clip.Contains(146, 148));    // on the next ring
+    EXPECT_TRUE(regions[1].Clip.Contains(146 + 50, 148));
+    // A design centred on the hole belongs to its ring.
+    EXPECT_TRUE(regions[0].Area.Contains(62, 67));
+    EXPECT_FALSE(regions[0].Area.Contains(146, 148));
 
     s.SetRingVariant(true);
     s.BuildClipRegions(canvas, regions);
-    EXPECT_TRUE(regions[0].Contains(148 - 50, 67));
+    EXPECT_TRUE(regions[0].Clip.Contains(148 - 50, 67));
+}
+
+// The stock chooser's picture of a disc stock shows the rings with their holes.
+TEST(TEtikettPaint, SheetOfADiscStockShowsItsRings)
+{
+    TEtikett s;
+    s.SetName("CD/DVD-Etiketten 117 mm, 2 pro Blatt");
+    s.SetArticle("CD-2x117");
+    TBmpScaleCanvas canvas(210, 297);
+    canvas.SetMode(TCustomScaler::smAbstract);
+    s.PaintSheet(canvas);
+    const QImage image = canvas.Snapshot();
+    const QRgb label = qRgb(251, 251, 239);
+    for (const int cy : {76, 216}) {
+        EXPECT_EQ(image.pixel(105 - 40, cy), label) << cy;
+        EXPECT_EQ(image.pixel(105, cy), qRgb(255, 255, 255)) << cy; // the hole
+    }
+    EXPECT_EQ(image.pixel(5, 146), qRgb(255, 255, 255)); // the carrier between the rings
 }
 
 TEST(TEtikettPaint, SheetMatchesTheReferenceImage)

@@ -6,6 +6,7 @@
 #include "barcodes/Barcode.h"
 #include "figures/Ellipse.h"
 #include "figures/Linie.h"
+#include "figures/Rechteck.h"
 
 namespace {
 
@@ -57,6 +58,27 @@ TEST_F(EditorWindowTest, ClickWithToolMakesHundredPixelFigure)
         EXPECT_NEAR(f->GetLeft(), 20, 1e-4);
     }
     EXPECT_EQ(Design().FigureCount(), 3);
+}
+
+// New rectangles and ellipses are unfilled: a click inside one selects the figure below.
+TEST_F(EditorWindowTest, NewClosedFiguresAreUnfilled)
+{
+    Child->SetTool(tcRectangle);
+    Drag(Px(20, 20), Px(30, 30));
+    TFigure* below = LastFigure(Design());
+    ASSERT_NE(below, nullptr);
+    for (const int tool : {tcRectangle, tcEllipse}) {
+        SCOPED_TRACE(tool);
+        Child->SetTool(tool);
+        Drag(Px(10, 10), Px(40, 40));
+        auto* figure = dynamic_cast<TRechteck*>(LastFigure(Design()));
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->Fill().Kind(), fkNone);
+        const QPoint inside = Px(25, 20); // on the upper edge of the first rectangle
+        const int hit = Design().FigureAt(inside.x(), inside.y());
+        ASSERT_GE(hit, 0);
+        EXPECT_EQ(Design().Figures(hit), below);
+    }
 }
 
 TEST_F(EditorWindowTest, ModifiersMakeCirclesAndCentreOnFirstPoint)

@@ -156,6 +156,33 @@ TEST(FigureClipping, PaintClippedUsesTheCanvasRegions)
     EXPECT_TRUE(CallsNamed(device, "SelectClipRegion").empty());
 }
 
+// A disc design is centred on the disc's hole: it belongs to the ring and is clipped to it,
+// hole left out, on the screen and on paper.
+TEST(FigureClipping, AFigureCentredOnARingsHoleBelongsToTheRing)
+{
+    TFakeFigureDocument doc;
+    TMMRgnList rings;
+    rings.AddRing("Ring 1", rfClip, 0, 20, 20, 30, 10);
+    rings.AddRing("Ring 2", rfClip, 0, 60, 20, 30, 10);
+    for (int i = 0; i < rings.Count(); ++i)
+        doc.Regions.push_back(rings.Items(i)->CreateLabelRegion(doc.Canvas));
+    ASSERT_FALSE(doc.Regions[0].Clip.Contains(80, 80)); // the hole of ring 1 at 4 pixels per mm
+
+    FigureAt(&doc, 20, 20)->Paint();
+    const auto clips = CallsNamed(doc.Device, "SelectClipRegion");
+    ASSERT_EQ(clips.size(), 1u);
+    const TRect ring1 = doc.Regions[0].Clip.BoundingBox();
+    EXPECT_EQ(clips[0]->Args, (std::vector<int>{ring1.Left, ring1.Top, ring1.Right, ring1.Bottom}));
+
+    TPrinterCanvas printer;
+    printer.Canvas.Regions() = {doc.Regions[1]};
+    FigureAt(&doc, 20, 20)->Print(printer.Canvas);
+    EXPECT_TRUE(CallsNamed(printer.Device, "Polygon").empty()); // ring 2 is printed
+    printer.Canvas.Regions() = {doc.Regions[0]};
+    FigureAt(&doc, 20, 20)->Print(printer.Canvas);
+    EXPECT_EQ(CallsNamed(printer.Device, "Polygon").size(), 1u); // ring 1 is printed
+}
+
 bool SameBits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);

@@ -197,6 +197,38 @@ TEST_F(PlainFigures, RectangleIsHitInsideOnlyWhenFilled)
     EXPECT_TRUE(rect->HitTest({200, 70}));
 }
 
+// Every no-colour value means no fill: the inside lets clicks through to figures below, and
+// files that stored such a value as a solid fill read as unfilled.
+TEST_F(PlainFigures, EveryNoColourValueMeansNoFill)
+{
+    for (const TColor none : {clNoColor, TColor(0xFFFFFFFFu), clNone}) {
+        SCOPED_TRACE(none);
+        auto rect = MakeRect(&FDoc, 50, 50, 50, 50);
+        rect->SetFillColor(RGB(0, 255, 0));
+        EXPECT_TRUE(rect->SetFillColor(none));
+        EXPECT_EQ(rect->Fill().Kind(), fkNone);
+        EXPECT_FALSE(rect->HitTest({200, 200}));
+
+        auto ellipse = MakeFigure<TEllipse>(&FDoc);
+        ellipse->SetCenterX(50);
+        ellipse->SetCenterY(50);
+        ellipse->SetWidth(50);
+        ellipse->SetHeight(50);
+        ellipse->SetFillColor(none);
+        EXPECT_FALSE(ellipse->HitTest({200, 200}));
+    }
+    for (const TColor stored : {clNone, TColor(0xFFFFFFFFu)}) {
+        auto rect = MakeRect(&FDoc, 50, 50, 50, 50);
+        rect->Fill().SetKind(fkSolid);
+        rect->Fill().SetColor(stored);
+        auto back = ReadBack(RecordOf(*rect), &FDoc);
+        auto* read = dynamic_cast<TRechteck*>(back.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->Fill().Kind(), fkNone) << stored;
+        EXPECT_FALSE(read->HitTest({200, 200})) << stored;
+    }
+}
+
 TEST_F(PlainFigures, GradientTurnsWithItsRectangle)
 {
     auto rect = MakeRect(&FDoc, 20, 20, 10, 10);

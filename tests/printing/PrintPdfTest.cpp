@@ -14,6 +14,7 @@
 #include "platform/RecordingCanvas.h"
 #include "printing/DocumentPrintSource.h"
 #include "printing/TEtikettPrinter.h"
+#include "figures/BmpScaleCanvas.h"
 #include "figures/ScaleCanvas.h"
 #include "platform/Canvas.h"
 #include "support/PdfPage.h"
@@ -83,6 +84,48 @@ TEST_F(PrintedTextSize, SeventyTwoPointsMeasureOneInchInThePdf)
         const auto [top, bottom] = InkRows(page);
         ASSERT_GE(top, 0);
         EXPECT_NEAR(bottom - top + 1, expected, expected * 0.02);
+    }
+}
+
+// The same on every bitmap canvas, whatever its resolution and zoom (print bitmaps, render
+// output, thumbnails, the screen at any zoom): the canvas's own scale sizes the font.
+TEST(CanvasTextSize, SeventyTwoPointsMeasureOneInchOnEveryBitmapCanvas)
+{
+    const double capPerEm = CapHeightPerEm();
+    struct TCase {
+        const char* what;
+        double pixelsPerInch; // resolution x zoom
+        bool screen;
+        double zoom;
+        double points;
+    } cases[] = {
+        {"96 dpi", 96, false, 1, 72},          {"300 dpi", 300, false, 1, 72},
+        {"600 dpi", 600, false, 1, 72},        {"thumbnail", 50.8, false, 1, 72},
+        {"screen at zoom 0.5", 0, true, 0.5, 72}, {"screen at zoom 2.5", 0, true, 2.5, 72},
+        {"300 dpi, 36.5 points", 300, false, 1, 36.5},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBmpScaleCanvas canvas(1000, 1000);
+        if (c.screen) {
+            canvas.SetMode(TCustomScaler::smScreen);
+            canvas.SetZoom(float(c.zoom));
+        } else {
+            canvas.SetPixelsPerMMX(float(c.pixelsPerInch / 25.4));
+            canvas.SetPixelsPerMMY(float(c.pixelsPerInch / 25.4));
+        }
+        TFont font;
+        font.Name = QStringLiteral("Liberation Sans");
+        canvas.SetFont(font);
+        canvas.SetFontSize(c.points);
+        EXPECT_DOUBLE_EQ(canvas.FontSize(), c.points);
+        canvas.Brush().Style = TBrushStyle::bsClear;
+        canvas.TextOut(QStringLiteral("H"), 2, 2);
+        const auto [top, bottom] = InkRows(canvas.Snapshot());
+        ASSERT_GE(top, 0);
+        const double em = c.points / 72 * canvas.ScaleY() * 25.4;
+        const double expected = capPerEm * em;
+        EXPECT_NEAR(bottom - top + 1, expected, std::max(1.0, expected * 0.02));
     }
 }
 

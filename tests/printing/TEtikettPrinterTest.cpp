@@ -529,3 +529,35 @@ TEST_F(DiscPrintTest, RegionsLargerThanTheBitmapAreClamped)
         }
     EXPECT_EQ(stretches, 1);
 }
+
+// Round labels (one clipping circle per label of a 3 x 4 sheet): with label clipping every
+// label of the sheet is printed, clipped to its circle, not only the first one.
+TEST_F(PrintEngineTest, ShapedLabelsOfASheetArePrintedIntoTheirShapes)
+{
+    FSheet = TEtikett();
+    FSheet.SetName("Runde Etiketten 60 mm");
+    FSheet.SetArticle("ROUND-4x60");
+    FSheet.SetLabelWidth(60);
+    FSheet.SetLabelHeight(60);
+    FSheet.SetColumns(3);
+    FSheet.SetRows(4);
+    FSheet.SetMarginLeft(10);
+    FSheet.SetMarginTop(21);
+    FSheet.SetGapX(5);
+    FSheet.SetGapY(5);
+    ASSERT_TRUE(FSheet.Regions().HasClipRegions());
+    FSource.ClipToRegions = true;
+    AddDesign("A");
+    Run(Count(12));
+    ASSERT_EQ(FJournal.size(), 12u);
+    EXPECT_EQ(FOutput.Pages, 1);
+    for (int p = 1; p <= 12; ++p) {
+        const TPrintedLabel& label = FJournal[std::size_t(p - 1)];
+        EXPECT_EQ(label.Origin, OriginOf(p)) << p;
+        // The circle of 60 mm from the label's corner, one pixel past its right and bottom.
+        EXPECT_NEAR(label.Clip.Left, label.Origin.X, 1) << p;
+        EXPECT_NEAR(label.Clip.Top, label.Origin.Y, 1) << p;
+        EXPECT_NEAR(label.Clip.Right, label.Origin.X + 601, 1) << p;
+        EXPECT_NEAR(label.Clip.Bottom, label.Origin.Y + 601, 1) << p;
+    }
+}

@@ -1388,8 +1388,8 @@ void TChild::PaintGrid(TScaleCanvas& canvas)
         TDeviceRegionList regions;
         sheet.BuildClipRegions(canvas, regions);
         TRegion all;
-        for (const TRegion& r : regions)
-            all = all.United(r);
+        for (const TLabelRegion& r : regions)
+            all = all.United(r.Clip);
         TRegion clip = all.Intersected(device.ClipRegion());
         device.SelectClipRegion(&clip);
     } else {

@@ -63,7 +63,7 @@ public:
     // What the main window's pen, fill and style buttons show; new figures take them.
     TColor FPenColor = clBlack;
     float FPenWidth = 0.25f;
-    TColor FFillColor = clNone;
+    TColor FFillColor = clNoColor;
 
     // Printer borders reaching into the label grid, mm (positive left/top and negative
     // right/bottom reach into the labels).

@@ -856,7 +856,7 @@ void TMaster::ApplyPenWidth(float width)
 void TMaster::ApplyFillColor(TColor color)
 {
     ApplyToDesign([color](TChild& c) {
-        c.FFillColor = color == TColor(1) ? clNone : color;
+        c.FFillColor = color;
         c.Design().ApplyFillColor(color);
     });
 }

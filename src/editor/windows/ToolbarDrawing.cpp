@@ -6,11 +6,6 @@
 #include <QPixmap>
 #include <cmath>
 
-bool IsNoColor(TColor color)
-{
-    return color == kNoColorValue || color == TColor(-1) || color == clNone;
-}
-
 QIcon PaintedIcon(const std::function<void(QPainter&, const QRectF&)>& paint, int side)
 {
     QIcon icon;

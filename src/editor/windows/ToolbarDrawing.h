@@ -15,10 +15,7 @@ class QPainter;
 class QWidget;
 
 // Colour value that pen and fill setters read as "no colour".
-constexpr TColor kNoColorValue = 1;
-
-// 1, -1 and clNone all stand for "no colour".
-bool IsNoColor(TColor color);
+constexpr TColor kNoColorValue = clNoColor;
 
 // An icon of side x side logical pixels drawn by paint into the given square, at single and
 // double resolution so it stays sharp on high-density screens.
