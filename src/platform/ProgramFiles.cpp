@@ -11,14 +11,16 @@ bool IsDir(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-// The source tree this file was compiled from; lets a program run from its build folder
-// find the manual without being installed.
+// The source tree the program was built from (set by the build); lets a program run from its
+// build folder find the manual without being installed.
 QString SourceTreeDir()
 {
-    const QFileInfo self(QString::fromUtf8(__FILE__));
-    if (!self.isAbsolute())
-        return {};
-    return QDir::cleanPath(self.absolutePath() + QStringLiteral("/../.."));
+#ifdef VORNIX_SOURCE_DIR
+    const QString dir = QString::fromUtf8(VORNIX_SOURCE_DIR);
+    return QFileInfo(dir).isAbsolute() ? QDir::cleanPath(dir) : QString();
+#else
+    return {};
+#endif
 }
 
 // A code becomes part of a file name, so it may not carry folder parts.
