@@ -396,6 +396,48 @@ const std::vector<TCatalogShapeDefinition> kDefinitions = {
     {"TSternShape24", true, {C(-0.25f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f)}, Star<24>},
     {"TSternShape32", true, {C(-0.25f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f)}, Star<32>},
     {"TSternShape", true, {C(-0.25f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f)}, Star<4>},
+    // Four-way arrow, t = |Y| of item 0 (head half-width), a = X2 (head base), s = |Y2| (shaft
+    // half-width), clockwise from the right tip: (0.5, 0), (a, t), (a, s), (s, s), (s, a), (t, a),
+    // (0, 0.5), then the same turned by quarter turns (x, y) -> (-y, x) for the other arms. The
+    // shaft stays within the head (s <= t) and the heads beyond the crossing (a >= s).
+    {"TPfeilLROUShape", true, {C(0.5f, 0.5f, 0.5f, -0.2f, -0.5f, 0.0f), C(0.3f, 0.0f, 0.5f, -0.1f, -0.5f, 0.0f)},
+     [](TShapeOutline& o) {
+         const double t = std::fabs(o.Y(0)), a = o.X(1), s = std::fabs(o.Y(1));
+         const double arm[7][2] = {{0.5, 0}, {a, t}, {a, s}, {s, s}, {s, a}, {t, a}, {0, 0.5}};
+         for (int quarter = 0; quarter < 4; ++quarter)
+             for (int i = 0; i < 6; ++i) {
+                 double f = arm[i][0], g = arm[i][1];
+                 for (int q = 0; q < quarter; ++q) {
+                     const double k = f;
+                     f = -g;
+                     g = k;
+                 }
+                 o.F(f, g);
+             }
+     },
+     [](THotTrackBlock& b) {
+         b.Items[1].YMin = b.Items[0].YValue;
+         b.Items[1].XMin = std::fabs(b.Items[1].YValue);
+     }},
+    // Three-way arrow left, right and up: t = X (head half-width of every arm), s = X2 (shaft
+    // half-width), e = Y2 (base of the upper head); the cross bar runs along g0 = 0.5 - t and
+    // its heads are as long as the upper one (bases at f = -+e). Clockwise from the upper tip:
+    // (0, -0.5), (t, e), (s, e), (s, g0 - s), (-e, g0 - s), (-e, g0 - t), (0.5, g0), (-e, 0.5),
+    // (-e, g0 + s), (e, g0 + s), (e, 0.5), (-0.5, g0), (e, g0 - t), (e, g0 - s), (-s, g0 - s),
+    // (-s, e), (-t, e). The shaft stays within the head (s <= t), the upper head clear of
+    // the side heads (e <= -t).
+    {"TPfeilLROShape", true, {C(0.2f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f), C(0.1f, 0.0f, 0.5f, -0.22f, -0.5f, 0.5f)},
+     [](TShapeOutline& o) {
+         const double t = o.X(0), s = o.X(1), e = o.Y(1), g0 = 0.5 - t;
+         const double fg[][2] = {{0, -0.5},   {t, e},        {s, e},        {s, g0 - s},  {-e, g0 - s}, {-e, g0 - t},
+                                 {0.5, g0},   {-e, 0.5},     {-e, g0 + s},  {e, g0 + s},  {e, 0.5},     {-0.5, g0},
+                                 {e, g0 - t}, {e, g0 - s},   {-s, g0 - s},  {-s, e},      {-t, e}};
+         Fractions(o, fg);
+     },
+     [](THotTrackBlock& b) {
+         b.Items[1].XMax = b.Items[0].XValue;
+         b.Items[1].YMax = -b.Items[0].XValue;
+     }},
     {"TPfeilNotchShape", true, {C(0.25f, -0.5f, 0.5f, -0.25f, -0.5f, 0.0f)},
      [](TShapeOutline& o) { NotchedArrow(o, 1); }},
 };
@@ -454,6 +496,10 @@ QString TCatalogShape::ClassName() const { return QString::fromLatin1(FDefinitio
 
 void TCatalogShape::BuildOutline()
 {
+    if (FDefinition.AdjustLimits && FHotTrack.Count > 0) {
+        FDefinition.AdjustLimits(FHotTrack);
+        FHotTrack.Sanitize();
+    }
     TFloatKontur k{float(FCenterX), float(FCenterY), float(FWidth), float(FHeight)};
     TShapeOutline outline(k, *this, FDefinition.Integer);
     FDefinition.Build(outline);

@@ -47,6 +47,9 @@ struct TCatalogShapeDefinition {
     bool Integer;
     std::vector<THotTrackItem> Items;
     TOutlineFunction Build;
+    // Shapes whose handles must not cross narrow some items' limits from the other items'
+    // values before every build; the values are then kept within the new limits.
+    void (*AdjustLimits)(THotTrackBlock&) = nullptr;
 };
 
 class TCatalogShape : public TAbstractPolygonShape {

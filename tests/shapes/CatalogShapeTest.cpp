@@ -20,7 +20,7 @@ const char* const kOutlineShapes[] = {
     "TPfeilKerbeShape", "TDirectionArrowShape", "TDirectionArrowNotchShape", "THerzShape", "TGewitterblitzShape",
     "TMondShape", "TExplosionShape1", "TExplosionShape2", "TSternShape4", "TSternZackShape5", "TWelleShape",
     "TDoppelWelleShape", "TSternShape8", "TSternShape16", "TSternShape24", "TSternShape32", "TSternShape",
-    "TPfeilNotchShape"};
+    "TPfeilNotchShape", "TPfeilLROUShape", "TPfeilLROShape"};
 
 constexpr int kCx = 300, kCy = 200, kW = 160, kH = 100;
 
@@ -106,6 +106,30 @@ TEST(CatalogShape, HandlesSitOnTheFeaturesTheyMove)
     item.YValue = 0.3f;
     t->SetHotTrackItem(0, item);
     EXPECT_EQ(t->Points()[0], (TPoint{kCx + 80, kCy + 30}));
+}
+
+TEST(CatalogShape, HandlesThatMustNotCrossNarrowEachOthersLimits)
+{
+    auto arrow = CreateAutoShape("TPfeilLROUShape");
+    auto* a = dynamic_cast<TAbstractPolygonShape*>(arrow.get());
+    a->SetGeometry(kCx, kCy, kW, kH, 0);
+    // The shaft cannot grow wider than the head: its half-width ends at the head's.
+    THotTrackItem shaft = a->HotTrackItem(1);
+    shaft.YValue = -0.4f;
+    a->SetHotTrackItem(1, shaft);
+    a->Points();
+    EXPECT_FLOAT_EQ(a->HotTrackItem(1).YMin, -0.2f);
+    EXPECT_FLOAT_EQ(a->HotTrackItem(1).YValue, -0.2f);
+
+    auto three = CreateAutoShape("TPfeilLROShape");
+    auto* t = dynamic_cast<TAbstractPolygonShape*>(three.get());
+    t->SetGeometry(kCx, kCy, kW, kH, 0);
+    THotTrackItem head = t->HotTrackItem(0);
+    head.XValue = 0.05f;
+    t->SetHotTrackItem(0, head);
+    t->Points();
+    EXPECT_FLOAT_EQ(t->HotTrackItem(1).XValue, 0.05f); // shaft no wider than the head
+    EXPECT_EQ(t->Points()[0], (TPoint{kCx, kCy - kH / 2}));
 }
 
 TEST(CatalogShape, StarWithFullInnerRadiusLiesOnTheEllipse)
