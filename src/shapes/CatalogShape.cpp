@@ -1,5 +1,6 @@
 #include "shapes/CatalogShape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -437,6 +438,45 @@ const std::vector<TCatalogShapeDefinition> kDefinitions = {
      [](THotTrackBlock& b) {
          b.Items[1].XMax = b.Items[0].XValue;
          b.Items[1].YMax = -b.Items[0].XValue;
+     }},
+    // Arrow left and up, an L whose arms end in heads. X (on the top edge) is the upper head's
+    // left corner, so the head half-width is t = (0.5 - X)/2 and both arms run along c = 0.5 - t
+    // (the up arm at f = c, the left arm at g = c); item 1 sits at the upper head's base
+    // e = Y2 where the shaft's right edge c + s meets it (s = X2 - c); the left head's base lies
+    // at f = e. Clockwise from the upper tip: (c, -0.5), (c + t, e), (c + s, e), (c + s, c + s),
+    // (e, c + s), (e, c + t), (-0.5, c), (e, c - t), (e, c - s), (c - s, c - s), (c - s, e),
+    // (c - t, e). Limits: c <= X2 <= 0.5 (shaft within the head), Y2 <= X (head clear of the
+    // other arm).
+    {"TPfeilLOShape", true, {C(0.1f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f), C(0.4f, 0.0f, 0.5f, -0.1f, -0.5f, 0.5f)},
+     [](TShapeOutline& o) {
+         const double t = (0.5 - o.X(0)) / 2, c = 0.5 - t, s = o.X(1) - c, e = o.Y(1);
+         const double fg[][2] = {{c, -0.5},     {c + t, e}, {c + s, e},     {c + s, c + s}, {e, c + s},
+                                 {e, c + t},    {-0.5, c},  {e, c - t},     {e, c - s},     {c - s, c - s},
+                                 {c - s, e},    {c - t, e}};
+         Fractions(o, fg);
+     },
+     [](THotTrackBlock& b) {
+         b.Items[1].XMin = (0.5f + b.Items[0].XValue) / 2;
+         b.Items[1].XMax = 0.5f;
+         b.Items[1].YMax = b.Items[0].XValue;
+     }},
+    // Right-angled arrow up: the upper arm and head as in the arrow left and up; the tail runs
+    // left along the bottom edge, 2s high. Clockwise from the tip: (c, -0.5), (c + t, e),
+    // (c + s, e), (c + s, 0.5), (-0.5, 0.5), (-0.5, 0.5 - 2s), (c - s, 0.5 - 2s), (c - s, e),
+    // (c - t, e). Limits: c <= X2 <= 0.5, Y2 <= 0.5 - 2s (head above the tail).
+    {"TPfeilRechtWOShape", true, {C(0.1f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f), C(0.4f, 0.0f, 0.5f, -0.1f, -0.5f, 0.5f)},
+     [](TShapeOutline& o) {
+         const double t = (0.5 - o.X(0)) / 2, c = 0.5 - t, s = o.X(1) - c, e = o.Y(1);
+         const double fg[][2] = {{c, -0.5},          {c + t, e},  {c + s, e},          {c + s, 0.5}, {-0.5, 0.5},
+                                 {-0.5, 0.5 - 2 * s}, {c - s, 0.5 - 2 * s}, {c - s, e}, {c - t, e}};
+         Fractions(o, fg);
+     },
+     [](THotTrackBlock& b) {
+         const float c = (0.5f + b.Items[0].XValue) / 2;
+         b.Items[1].XMin = c;
+         b.Items[1].XMax = 0.5f;
+         const float s = std::clamp(b.Items[1].XValue, c, 0.5f) - c;
+         b.Items[1].YMax = 0.5f - 2 * s;
      }},
     {"TPfeilNotchShape", true, {C(0.25f, -0.5f, 0.5f, -0.25f, -0.5f, 0.0f)},
      [](TShapeOutline& o) { NotchedArrow(o, 1); }},

@@ -20,7 +20,8 @@ const char* const kOutlineShapes[] = {
     "TPfeilKerbeShape", "TDirectionArrowShape", "TDirectionArrowNotchShape", "THerzShape", "TGewitterblitzShape",
     "TMondShape", "TExplosionShape1", "TExplosionShape2", "TSternShape4", "TSternZackShape5", "TWelleShape",
     "TDoppelWelleShape", "TSternShape8", "TSternShape16", "TSternShape24", "TSternShape32", "TSternShape",
-    "TPfeilNotchShape", "TPfeilLROUShape", "TPfeilLROShape"};
+    "TPfeilNotchShape", "TPfeilLROUShape", "TPfeilLROShape", "TPfeilLOShape",
+    "TPfeilRechtWOShape"};
 
 constexpr int kCx = 300, kCy = 200, kW = 160, kH = 100;
 
