@@ -478,6 +478,37 @@ const std::vector<TCatalogShapeDefinition> kDefinitions = {
          const float s = std::clamp(b.Items[1].XValue, c, 0.5f) - c;
          b.Items[1].YMax = 0.5f - 2 * s;
      }},
+    // Circular arrow: a band along the box ellipse from the tail at angle b = item 1's angle,
+    // clockwise, to the head's base at a = item 0's angle (raised by whole turns to lie after
+    // b). The head spans the radii r (item 0's radius) ... 0.5, the band r + q ... 0.5 - q with
+    // q = (0.5 - r)/4, and the tip lies 25 degrees on, at the middle radius (r + 0.5)/2. With
+    // rim(p, θ) the point at angle θ and radius p: rim(0.5 - q, b), along the outer rim to a,
+    // rim(0.5, a), tip, rim(r, a), rim(r + q, a), back along the inner rim to b.
+    {"TRundPfeilShape", false, {P(0.3f, 0.0f, 0.45f, 60.0f, 0.0f, 360.0f), P(0.5f, 0.5f, 0.5f, 180.0f, 0.0f, 360.0f)},
+     [](TShapeOutline& o) {
+         const double r = o.X(0), b = o.Y(1), q = (0.5 - r) / 4;
+         double a = o.Y(0);
+         if (a <= b)
+             a += 360.0 * (std::floor((b - a) / 360.0) + 1);
+         const double cx = o.cx, cy = o.cy, w = o.w, h = o.h;
+         auto rim = [=](double radius) {
+             return [=](double t) {
+                 return TSinglePoint{float(cx + std::cos(t * kDeg) * radius * w),
+                                     float(cy + std::sin(t * kDeg) * radius * h)};
+             };
+         };
+         auto at = [&](double radius, double t) {
+             const TSinglePoint p = rim(radius)(t);
+             o.Pt(p.X, p.Y);
+         };
+         at(0.5 - q, b);
+         o.Kontur().CurveTo(rim(0.5 - q), b, a);
+         at(0.5, a);
+         at((r + 0.5) / 2, a + 25);
+         at(r, a);
+         at(r + q, a);
+         o.Kontur().CurveTo(rim(r + q), a, b);
+     }},
     {"TPfeilNotchShape", true, {C(0.25f, -0.5f, 0.5f, -0.25f, -0.5f, 0.0f)},
      [](TShapeOutline& o) { NotchedArrow(o, 1); }},
 };
