@@ -101,6 +101,22 @@ void Wave(TShapeOutline& o, int periods)
     o.Pt(start.X, start.Y);
 }
 
+// Points of one arm, repeated for the four quarter turns (f, g) -> (-g, f).
+template <std::size_t N>
+void FourArms(TShapeOutline& o, const double (&arm)[N][2])
+{
+    for (int quarter = 0; quarter < 4; ++quarter)
+        for (const auto& p : arm) {
+            double f = p[0], g = p[1];
+            for (int q = 0; q < quarter; ++q) {
+                const double k = f;
+                f = -g;
+                g = k;
+            }
+            o.F(f, g);
+        }
+}
+
 const std::vector<TCatalogShapeDefinition> kDefinitions = {
     {"TRechteckShape", true, {}, Rectangle},
     {"TParalleloGrammShape", true, {C(-0.25f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f)},
@@ -404,17 +420,8 @@ const std::vector<TCatalogShapeDefinition> kDefinitions = {
     {"TPfeilLROUShape", true, {C(0.5f, 0.5f, 0.5f, -0.2f, -0.5f, 0.0f), C(0.3f, 0.0f, 0.5f, -0.1f, -0.5f, 0.0f)},
      [](TShapeOutline& o) {
          const double t = std::fabs(o.Y(0)), a = o.X(1), s = std::fabs(o.Y(1));
-         const double arm[7][2] = {{0.5, 0}, {a, t}, {a, s}, {s, s}, {s, a}, {t, a}, {0, 0.5}};
-         for (int quarter = 0; quarter < 4; ++quarter)
-             for (int i = 0; i < 6; ++i) {
-                 double f = arm[i][0], g = arm[i][1];
-                 for (int q = 0; q < quarter; ++q) {
-                     const double k = f;
-                     f = -g;
-                     g = k;
-                 }
-                 o.F(f, g);
-             }
+         const double arm[6][2] = {{0.5, 0}, {a, t}, {a, s}, {s, s}, {s, a}, {t, a}};
+         FourArms(o, arm);
      },
      [](THotTrackBlock& b) {
          b.Items[1].YMin = b.Items[0].YValue;
@@ -508,6 +515,122 @@ const std::vector<TCatalogShapeDefinition> kDefinitions = {
          at(r, a);
          at(r + q, a);
          o.Kontur().CurveTo(rim(r + q), a, b);
+     }},
+    // The arrow callouts: a text box with block arrows. Shaft half-widths and head bases come
+    // from the items as noted; each list runs clockwise from the top left (or the tip).
+    // Right: box L ... X (item 0), shaft to X2 with half-height |Y2|, head half-height |Y3|:
+    // (L, T), (X, -0.5), (X, Y2), (X2, Y2), (X2, Y3), (0.5, 0), (X2, -Y3), (X2, -Y2), (X, -Y2),
+    // (X, 0.5), (L, B). Limits: X2 >= X, Y2 >= Y3.
+    {"TLegendePfeilRShape", true,
+     {C(0.15f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f), C(0.33f, -0.5f, 0.5f, -0.13f, -0.5f, 0.0f),
+      C(0.5f, 0.5f, 0.5f, -0.25f, -0.5f, 0.0f)},
+     [](TShapeOutline& o) {
+         const double x = o.X(0), x2 = o.X(1), y2 = o.Y(1), y3 = o.Y(2);
+         const double fg[][2] = {{-0.5, -0.5}, {x, -0.5},  {x, y2},  {x2, y2}, {x2, y3}, {0.5, 0},
+                                 {x2, -y3},    {x2, -y2},  {x, -y2}, {x, 0.5}, {-0.5, 0.5}};
+         Fractions(o, fg);
+     },
+     [](THotTrackBlock& b) {
+         b.Items[1].XMin = b.Items[0].XValue;
+         b.Items[1].YMin = b.Items[2].YValue;
+     }},
+    // Left: the mirror image; box X (item 0) ... R, head half-height |Y2| (item 1), head base X3
+    // and shaft half-height |Y3| (item 2): (R, T), (R, B), (X, 0.5), (X, -Y3), (X3, -Y3),
+    // (X3, -Y2), (-0.5, 0), (X3, Y2), (X3, Y3), (X, Y3), (X, -0.5). Limits: X3 <= X, Y3 >= Y2.
+    {"TLegendePfeilLShape", true,
+     {C(-0.12f, -0.5f, 0.5f, -0.5f, -0.5f, -0.5f), C(-0.5f, -0.5f, -0.5f, -0.25f, -0.5f, 0.0f),
+      C(-0.33f, -0.5f, 0.5f, -0.125f, -0.5f, 0.0f)},
+     [](TShapeOutline& o) {
+         const double x = o.X(0), y2 = o.Y(1), x3 = o.X(2), y3 = o.Y(2);
+         const double fg[][2] = {{0.5, -0.5}, {0.5, 0.5}, {x, 0.5},  {x, -y3}, {x3, -y3}, {x3, -y2},
+                                 {-0.5, 0},   {x3, y2},   {x3, y3},  {x, y3},  {x, -0.5}};
+         Fractions(o, fg);
+     },
+     [](THotTrackBlock& b) {
+         b.Items[2].XMax = b.Items[0].XValue;
+         b.Items[2].YMin = b.Items[1].YValue;
+     }},
+    // Up: head half-width X (item 0), shaft half-width X2 and head base Y2 (item 1), box top Y3
+    // (item 2): (0, -0.5), (X, Y2), (X2, Y2), (X2, Y3), (0.5, Y3), (0.5, 0.5), (-0.5, 0.5),
+    // (-0.5, Y3), (-X2, Y3), (-X2, Y2), (-X, Y2). Limits: X2 <= X, Y2 <= Y3.
+    {"TLegendePfeilOShape", true,
+     {C(0.25f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f), C(0.125f, 0.0f, 0.5f, -0.385f, -0.5f, 0.5f),
+      C(0.5f, 0.5f, 0.5f, -0.17f, -0.5f, 0.5f)},
+     [](TShapeOutline& o) {
+         const double x = o.X(0), x2 = o.X(1), y2 = o.Y(1), y3 = o.Y(2);
+         const double fg[][2] = {{0, -0.5},    {x, y2},     {x2, y2},   {x2, y3},   {0.5, y3}, {0.5, 0.5},
+                                 {-0.5, 0.5},  {-0.5, y3},  {-x2, y3},  {-x2, y2},  {-x, y2}};
+         Fractions(o, fg);
+     },
+     [](THotTrackBlock& b) {
+         b.Items[1].XMax = b.Items[0].XValue;
+         b.Items[1].YMax = b.Items[2].YValue;
+     }},
+    // Down: box bottom Y (item 0), shaft half-width X2 and head base Y2 (item 1), head
+    // half-width X3 (item 2): (L, T), (R, T), (0.5, Y), (X2, Y), (X2, Y2), (X3, Y2), (0, 0.5),
+    // (-X3, Y2), (-X2, Y2), (-X2, Y), (-0.5, Y). Limits: X2 <= X3, Y2 >= Y.
+    {"TLegendePfeilUShape", true,
+     {C(0.5f, 0.5f, 0.5f, 0.17f, -0.5f, 0.5f), C(0.125f, 0.0f, 0.5f, 0.385f, -0.5f, 0.5f),
+      C(0.25f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f)},
+     [](TShapeOutline& o) {
+         const double y = o.Y(0), x2 = o.X(1), y2 = o.Y(1), x3 = o.X(2);
+         const double fg[][2] = {{-0.5, -0.5}, {0.5, -0.5}, {0.5, y},  {x2, y},  {x2, y2}, {x3, y2},
+                                 {0, 0.5},     {-x3, y2},   {-x2, y2}, {-x2, y}, {-0.5, y}};
+         Fractions(o, fg);
+     },
+     [](THotTrackBlock& b) {
+         b.Items[1].XMax = b.Items[2].XValue;
+         b.Items[1].YMin = b.Items[0].YValue;
+     }},
+    // Left and right: box -X ... X (item 0), then on each side the right callout's arrow
+    // (item 1: head base X2, shaft half-height |Y2|; item 2: head half-height |Y3|), the left
+    // one mirrored through the centre. Limits: X2 >= X, Y2 >= Y3.
+    {"TLegendePfeilLRShape", true,
+     {C(0.15f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f), C(0.33f, -0.5f, 0.5f, -0.13f, -0.5f, 0.0f),
+      C(0.5f, 0.5f, 0.5f, -0.25f, -0.5f, 0.0f)},
+     [](TShapeOutline& o) {
+         const double x = o.X(0), x2 = o.X(1), y2 = o.Y(1), y3 = o.Y(2);
+         const double fg[][2] = {{-x, -0.5}, {x, -0.5},  {x, y2},    {x2, y2},   {x2, y3},   {0.5, 0},
+                                 {x2, -y3},  {x2, -y2},  {x, -y2},   {x, 0.5},   {-x, 0.5},  {-x, -y2},
+                                 {-x2, -y2}, {-x2, -y3}, {-0.5, 0},  {-x2, y3},  {-x2, y2},  {-x, y2}};
+         Fractions(o, fg);
+     },
+     [](THotTrackBlock& b) {
+         b.Items[1].XMin = b.Items[0].XValue;
+         b.Items[1].YMin = b.Items[2].YValue;
+     }},
+    // Up and down: box Y3 ... -Y3 (item 2), on each end the up callout's arrow (item 0: head
+    // half-width X; item 1: shaft half-width X2, head base Y2), the lower one mirrored through
+    // the centre. Limits: X2 <= X, Y2 <= Y3.
+    {"TLegendePfeilOUShape", true,
+     {C(0.25f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f), C(0.125f, 0.0f, 0.5f, -0.37f, -0.5f, 0.0f),
+      C(0.5f, 0.5f, 0.5f, -0.25f, -0.5f, 0.0f)},
+     [](TShapeOutline& o) {
+         const double x = o.X(0), x2 = o.X(1), y2 = o.Y(1), y3 = o.Y(2);
+         const double fg[][2] = {{0, -0.5}, {x, y2},    {x2, y2},    {x2, y3},   {0.5, y3},  {0.5, -y3},
+                                 {x2, -y3}, {x2, -y2},  {x, -y2},    {0, 0.5},   {-x, -y2},  {-x2, -y2},
+                                 {-x2, -y3}, {-0.5, -y3}, {-0.5, y3}, {-x2, y3},  {-x2, y2},  {-x, y2}};
+         Fractions(o, fg);
+     },
+     [](THotTrackBlock& b) {
+         b.Items[1].XMax = b.Items[0].XValue;
+         b.Items[1].YMax = b.Items[2].YValue;
+     }},
+    // Four arrows: the square box b = |Y3| (item 2) about the centre and the four-way arrow's
+    // arms outside it (head half-width t = X, head base a = X2, shaft half-width s = |Y2|); one
+    // arm, turned by quarter turns: (0.5, 0), (a, t), (a, s), (b, s), (b, b), (s, b).
+    // Limits: a >= b, s <= t and s <= b.
+    {"TLegendePfeilLROUShape", true,
+     {C(0.2f, 0.0f, 0.5f, -0.5f, -0.5f, -0.5f), C(0.33f, -0.5f, 0.5f, -0.13f, -0.5f, 0.0f),
+      C(0.5f, 0.5f, 0.5f, -0.2f, -0.5f, 0.0f)},
+     [](TShapeOutline& o) {
+         const double t = o.X(0), a = o.X(1), s = std::fabs(o.Y(1)), b = std::fabs(o.Y(2));
+         const double arm[6][2] = {{0.5, 0}, {a, t}, {a, s}, {b, s}, {b, b}, {s, b}};
+         FourArms(o, arm);
+     },
+     [](THotTrackBlock& b) {
+         b.Items[1].XMin = -b.Items[2].YValue;
+         b.Items[1].YMin = std::max(-b.Items[0].XValue, b.Items[2].YValue);
      }},
     {"TPfeilNotchShape", true, {C(0.25f, -0.5f, 0.5f, -0.25f, -0.5f, 0.0f)},
      [](TShapeOutline& o) { NotchedArrow(o, 1); }},

@@ -21,7 +21,9 @@ const char* const kOutlineShapes[] = {
     "TMondShape", "TExplosionShape1", "TExplosionShape2", "TSternShape4", "TSternZackShape5", "TWelleShape",
     "TDoppelWelleShape", "TSternShape8", "TSternShape16", "TSternShape24", "TSternShape32", "TSternShape",
     "TPfeilNotchShape", "TPfeilLROUShape", "TPfeilLROShape", "TPfeilLOShape",
-    "TPfeilRechtWOShape", "TRundPfeilShape"};
+    "TPfeilRechtWOShape", "TRundPfeilShape", "TLegendePfeilRShape", "TLegendePfeilLShape",
+    "TLegendePfeilOShape", "TLegendePfeilUShape", "TLegendePfeilLRShape", "TLegendePfeilOUShape",
+    "TLegendePfeilLROUShape"};
 
 constexpr int kCx = 300, kCy = 200, kW = 160, kH = 100;
 
