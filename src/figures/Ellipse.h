@@ -29,10 +29,13 @@ public:
     void UpdateShapeGeometry(const TCustomScaler& scaler);
     TAbstractAutoShape& Shape() { return *FShape; }
 
+protected:
+    void RestoreScreenGeometry();
+
+    // The autoform replaces it by a shape of its class.
+    std::unique_ptr<TAbstractAutoShape> FShape;
+
 private:
     // Draws on the canvas, then puts the shape back into window pixels.
     void DrawOn(TScaleCanvas& canvas);
-    void RestoreScreenGeometry();
-
-    std::unique_ptr<TAbstractAutoShape> FShape;
 };

@@ -3,6 +3,7 @@
 
 #include "figures/FigureFactory.h"
 #include "barcodes/Barcode.h"
+#include "figures/AutoForm.h"
 #include "figures/Ellipse.h"
 #include "figures/FieldText.h"
 #include "figures/FigureGroup.h"
@@ -21,4 +22,5 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TFieldText>(fcFieldText);
     factory.Register<TFigureGroup>(fcFigureGroup);
     factory.Register<TBarcode>(fcBarcode);
+    factory.Register<TAutoForm>(fcAutoForm);
 }
