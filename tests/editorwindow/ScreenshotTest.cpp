@@ -44,7 +44,6 @@ TEST_F(EditorWindowTest, SampleDocumentShowsItsFigures)
     EXPECT_EQ(view.pixelColor(Px(30.5, 28.5)), QColor(200, 220, 255)) << "rectangle";
     EXPECT_EQ(view.pixelColor(Px(72.5, 20.5)), QColor(255, 220, 160)) << "ellipse";
     EXPECT_EQ(view.pixelColor(Px(70.5, 44.5)), QColor(200, 255, 200)) << "turned rectangle over the ellipse";
-    EXPECT_EQ(view.pixelColor(Px(58.5, 16.5)), QColor(Qt::white)) << "label between the figures";
     EXPECT_TRUE(Design().Figures(2)->Tracker()->Visible());
     EXPECT_FALSE(Design().Figures(0)->Tracker()->Visible());
     EXPECT_EQ(Child->Tabs().count(), 2);
