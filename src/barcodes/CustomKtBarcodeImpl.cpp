@@ -91,13 +91,13 @@ QString AsciiUpper(const QString& text)
     return result;
 }
 
-QChar FirstCharNotIn(const QString& text, const char* allowed)
+std::optional<QChar> FirstCharNotIn(const QString& text, const char* allowed)
 {
     const QLatin1StringView set(allowed);
     for (const QChar c : text)
-        if (c.unicode() > 0xFF || !set.contains(c))
+        if (c.isNull() || c.unicode() > 0xFF || !set.contains(c))
             return c;
-    return QChar();
+    return std::nullopt;
 }
 
 // ---- virtual operations: the unknown kind ----

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
 #include <vector>
 
 #include "barcodes/MMPos.h"
@@ -175,5 +176,6 @@ bool IsDigits(const QString& text);
 int WeightedCheckDigit(const QString& digits, int firstWeight, int secondWeight, bool fromRight);
 // The text with the ASCII letters a-z turned into capitals, nothing else changed.
 QString AsciiUpper(const QString& text);
-// The first character of text that is not in allowed, or a null QChar.
-QChar FirstCharNotIn(const QString& text, const char* allowed);
+// The first character of text that is not in allowed; none when every one is. A NUL
+// character is never allowed (it is the end of allowed).
+std::optional<QChar> FirstCharNotIn(const QString& text, const char* allowed);

@@ -41,9 +41,8 @@ void TKtBarcodeImplCode25Base::SetText(const QString& value)
     FValid = false;
     if (value.isEmpty())
         return;
-    const QChar bad = FirstCharNotIn(value, kDigits);
-    if (!bad.isNull()) {
-        SetProblem(kBarcodeBadChar, {QString(bad)});
+    if (const auto bad = FirstCharNotIn(value, kDigits)) {
+        SetProblem(kBarcodeBadChar, {QString(*bad)});
         return;
     }
     FValid = true;

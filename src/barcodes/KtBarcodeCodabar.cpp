@@ -27,7 +27,7 @@ int ValueCodabar(QChar c)
 bool IsCompleteSymbol(const QString& text)
 {
     return text.size() >= 3 && IsStartStop(text.front()) && IsStartStop(text.back())
-        && FirstCharNotIn(text.mid(1, text.size() - 2), kDataChars).isNull();
+        && !FirstCharNotIn(text.mid(1, text.size() - 2), kDataChars);
 }
 
 QChar CheckCharacter(const QString& completed)
@@ -73,9 +73,8 @@ void TRwBarcodeImplCodeCodabar::SetText(const QString& value)
         SetProblem(kBarcodeNoData);
         return;
     }
-    const QChar bad = FirstCharNotIn(data, kDataChars);
-    if (!bad.isNull()) {
-        SetProblem(kBarcodeBadChar, {QString(bad)});
+    if (const auto bad = FirstCharNotIn(data, kDataChars)) {
+        SetProblem(kBarcodeBadChar, {QString(*bad)});
         return;
     }
     FValid = true;

@@ -92,9 +92,8 @@ void TKtBarcodeImplRetail::ValidateDigits(const QString& text, int length, int l
     ClearProblem();
     if (text.isEmpty())
         return;
-    const QChar bad = FirstCharNotIn(text, "0123456789");
-    if (!bad.isNull()) {
-        SetProblem(kBarcodeBadChar, {QString(bad)});
+    if (const auto bad = FirstCharNotIn(text, "0123456789")) {
+        SetProblem(kBarcodeBadChar, {QString(*bad)});
         return;
     }
     if (text.size() != length && text.size() != lengthWithCheck) {
@@ -104,7 +103,7 @@ void TKtBarcodeImplRetail::ValidateDigits(const QString& text, int length, int l
     // A typed check digit that does not match would print a symbol no scanner accepts.
     if (text.size() == lengthWithCheck) {
         const QString expected = GetCheckDigit(text.left(length));
-        if (text.back() != expected.front()) {
+        if (expected.isEmpty() || text.back() != expected.front()) {
             SetProblem(kBarcodeBadCheckDigit, {expected});
             return;
         }

@@ -22,7 +22,8 @@ const char* kPrintUsage =
     "  --labels N            labels per design (default 1)\n"
     "  --sheets N            fill N sheets instead\n"
     "  --no-keep-together    alternate the designs label by label\n"
-    "  --missing 1,2,5       positions of the first sheet that are already used\n"
+    "  --missing 1,2,5       positions of the first sheet that are already used (1 to its\n"
+    "                        number of labels)\n"
     "  --copies N            copies (one-label and disc stocks)\n"
     "  --range all|selection|FROM-TO   designs of one-label stocks\n"
     "  --style inkjet|laser  disc labels: vector printing or the page as a bitmap\n"
@@ -79,6 +80,7 @@ int RunPrint(const QStringList& args)
     QString file, output, printer;
     TPrintJobOptions options;
     std::vector<int> designs;
+    std::vector<int> missing;
     bool noClip = false;
     bool quiet = false;
     for (int i = 0; i < args.size(); ++i) {
@@ -106,11 +108,8 @@ int RunPrint(const QStringList& args)
         } else if (a == "--no-keep-together")
             options.KeepTogether = false;
         else if (a == "--missing" && hasValue) {
-            std::vector<int> missing;
             if (!ToList(value(), missing))
                 return Usage("--missing takes label positions from 1, separated by commas");
-            for (int p : missing)
-                options.SetMissing(p, true);
         } else if (a == "--copies" && hasValue) {
             if (!ToCount(value(), n) || n < 1 || n > 1000)
                 return Usage("--copies takes a number from 1 to 1000");
@@ -165,6 +164,15 @@ int RunPrint(const QStringList& args)
             }
         }
         const int perSheet = doc.Sheet().Columns() * doc.Sheet().Rows();
+        // Positions are checked against the sheet before they are marked: the mask grows to
+        // the highest position given.
+        for (int p : missing) {
+            if (p > perSheet) {
+                std::fprintf(stderr, "vornixlabel-cli print: --missing %d: the sheet has only %d labels\n", p, perSheet);
+                return 2;
+            }
+            options.SetMissing(p, true);
+        }
         if (perSheet > 1) {
             const QString problem = SheetJobProblem(options, doc.DesignCount(), perSheet);
             if (!problem.isEmpty()) {

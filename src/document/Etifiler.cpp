@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/uStreamHelp.h"
+#include "locale/Localizer.h"
 #include "platform/Errors.h"
 #include "platform/UiServices.h"
 #include "platform/Win1252.h"
@@ -37,6 +38,16 @@ bool TEtikettFiler::CheckTag(TValueTag expected, const char* message)
     else
         qCWarning(lcFiler, "%s (tag %d at %lld)", message, tag, qlonglong(FStream->Position() - 1));
     return false;
+}
+
+void TEtikettFiler::ReportDamagedValues()
+{
+    if (FDamagedValues == 0)
+        return;
+    qCWarning(lcFiler, "%d damaged figure values replaced by defaults", FDamagedValues);
+    if (!FQuiet)
+        UiServices().ShowWarning(Localizer().GetText(QStringLiteral("IDS_DAMAGEDVALUES")));
+    FDamagedValues = 0;
 }
 
 void TEtikettFiler::WriteBoolean(bool value)

@@ -83,10 +83,18 @@ public:
     // Wrong tags met so far; the first one of a filer's life is shown, the rest only logged.
     int WrongTagCount() const { return FWrongTags; }
 
+    // A figure's reader met a damaged number (not finite, or beyond any label) and used the
+    // default in its place; the figure and the rest of the file are kept.
+    void NoteDamagedValue() { ++FDamagedValues; }
+    int DamagedValueCount() const { return FDamagedValues; }
+    // Tells the user once, after reading, that values were replaced (not when quiet).
+    void ReportDamagedValues();
+
 private:
     // Consumes the tag; false (after reporting) when it is not the expected one.
     bool CheckTag(TValueTag expected, const char* message);
     int FWrongTags = 0;
+    int FDamagedValues = 0;
 };
 
 // The magic of current and old label files.

@@ -75,6 +75,7 @@ bool PasteFigures(TLabelDocument& document, const QByteArray& bytes)
     }
     // An unknown code has shown IDS_INVALIDELEMENT; the figures before it stay.
     filer.FAbort = false;
+    filer.ReportDamagedValues();
     if (figures.empty())
         return false;
 

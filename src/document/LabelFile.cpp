@@ -75,8 +75,10 @@ TLabelFileSheet ReadSheetOfFile(const QString& fileName, TEtikett& sheet)
 namespace {
 constexpr std::uint8_t kDesignMarker = 1;
 constexpr std::uint8_t kEndMarker = 0;
-// The smallest design: marker, tagged empty string, end byte.
+// The smallest design: marker, tagged empty string, end byte. An old-generation string
+// has a 1-byte length.
 constexpr std::int64_t kMinDesignBytes = 1 + 5 + 1;
+constexpr std::int64_t kMinOldDesignBytes = 1 + 2 + 1;
 // Large files go to disk in blocks so a failing disk is noticed early.
 constexpr qint64 kSaveBlock = 1 << 20;
 
@@ -207,6 +209,7 @@ bool TEtikettFiler::LoadFromFile(const QString& fileName)
         if (!ReadDocument())
             throw ELocalizedError("IDS_CANNOTREADFILE", {fileName});
         FChild->SetModified(false);
+        ReportDamagedValues();
     } catch (const EReadError&) {
         throw ELocalizedError("IDS_CANNOTREADFILE", {fileName});
     } catch (const std::bad_alloc&) {
@@ -226,7 +229,7 @@ bool TEtikettFiler::ReadDocument()
     const std::int32_t count = ReadLongint();
     qCDebug(lcLabelFile, "Anzahl: %d", count);
     // Every design takes a few bytes: a count the file cannot hold is damage.
-    if (count < 0 || count > FStream->Remaining() / kMinDesignBytes)
+    if (count < 0 || count > FStream->Remaining() / (FOldFormat ? kMinOldDesignBytes : kMinDesignBytes))
         return false;
 
     int figuresRead = 0;

@@ -52,6 +52,15 @@ double CheckedFigureValue(double value)
     return value;
 }
 
+double ReadFigureValue(TEtikettFiler& filer, double fallback)
+{
+    const double value = filer.ReadDouble();
+    if (std::isfinite(value) && std::fabs(value) <= kMaxFigureCoordinate)
+        return value;
+    filer.NoteDamagedValue();
+    return fallback;
+}
+
 double SaneFigureValue(double value, double fallback)
 {
     if (!std::isfinite(value))
@@ -219,8 +228,16 @@ void TFigure::WriteData(TEtikettFiler& filer)
 void TFigure::ReadData(TEtikettFiler& filer)
 {
     double values[7];
-    for (double& v : values)
-        v = filer.ReadDouble();
+    for (int i = 0; i < 4; ++i)
+        values[i] = ReadFigureValue(filer, 0.0);
+    // The reserved values are kept as they are; any finite angle is reduced.
+    values[4] = filer.ReadDouble();
+    values[5] = filer.ReadDouble();
+    values[6] = filer.ReadDouble();
+    if (!std::isfinite(values[6])) {
+        filer.NoteDamagedValue();
+        values[6] = 0.0;
+    }
     SetHeader(values);
     Recalc();
 }

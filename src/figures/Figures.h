@@ -78,9 +78,13 @@ enum TFigureCode : std::uint8_t {
 // may have. Nothing the program makes comes near it; a record beyond it is damaged.
 constexpr double kMaxFigureCoordinate = 1.0e6;
 
-// A geometry value read from a record: raises EReadError when it is not finite or beyond
-// kMaxFigureCoordinate.
+// A geometry value of a snapshot (written by this program): raises EReadError when it is
+// not finite or beyond kMaxFigureCoordinate.
 double CheckedFigureValue(double value);
+// A geometry value read from a file: one that is not finite or beyond kMaxFigureCoordinate
+// is damaged; the filer notes it and the figure gets the default instead, so one damaged
+// number costs neither the figure nor the rest of the file.
+double ReadFigureValue(TEtikettFiler& filer, double fallback);
 // A geometry value handed to a setter: not finite gives the fallback, huge values are
 // limited to kMaxFigureCoordinate.
 double SaneFigureValue(double value, double fallback = 0.0);

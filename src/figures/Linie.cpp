@@ -295,7 +295,7 @@ void TLinie::ReadData(TEtikettFiler& filer)
     TFigure::ReadData(filer);
     FDirection = filer.ReadBoolean();
     // A pen wider than any label, or not a number, only comes from a damaged record.
-    FPenWidth = float(CheckedFigureValue(filer.ReadDouble()));
+    FPenWidth = float(ReadFigureValue(filer, kDefaultPenWidth));
     FPenStyle = filer.ReadInteger();
     FPenColor = TColor(filer.ReadLongint());
 }

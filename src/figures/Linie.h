@@ -17,6 +17,9 @@ bool NearSegment(TPoint p, TPoint a, TPoint b, int d);
 // Rectangles of pixels that share at least one pixel (right and bottom excluded).
 bool RectsMeet(const TRect& a, const TRect& b);
 
+// The pen width of a new line, in mm.
+inline constexpr float kDefaultPenWidth = 0.1f;
+
 class TLinie : public TFigure {
 public:
     explicit TLinie(TFigureOwner* owner);
@@ -80,7 +83,7 @@ protected:
     float Snapped(float value) const;
 
     bool FDirection = false;
-    float FPenWidth = 0.1f;
+    float FPenWidth = kDefaultPenWidth;
     std::int32_t FPenStyle = 0;
     TColor FPenColor = RGB(0, 0, 255);
     TTransform FTransform;

@@ -257,7 +257,7 @@ void TRechteck::ReadData(TEtikettFiler& filer)
         FFill.ReadRecord(*filer.FStream);
         double margins[4];
         for (double& v : margins)
-            v = CheckedFigureValue(filer.ReadDouble());
+            v = ReadFigureValue(filer, kDefaultInnerMargin);
         FInnerLeft = margins[0];
         FInnerTop = margins[1];
         FInnerRight = margins[2];

@@ -6,6 +6,9 @@
 #include "figures/FillData.h"
 #include "figures/Linie.h"
 
+// Each inner margin of a new rectangle, in mm.
+inline constexpr double kDefaultInnerMargin = 1.0;
+
 class TRechteck : public TLinie {
 public:
     explicit TRechteck(TFigureOwner* owner);
@@ -70,10 +73,10 @@ protected:
     void DrawPolygon(TScaleCanvas& canvas, const TPoint (&points)[5]);
 
     TFillData FFill;
-    double FInnerLeft = 1.0;
-    double FInnerTop = 1.0;
-    double FInnerRight = 1.0;
-    double FInnerBottom = 1.0;
+    double FInnerLeft = kDefaultInnerMargin;
+    double FInnerTop = kDefaultInnerMargin;
+    double FInnerRight = kDefaultInnerMargin;
+    double FInnerBottom = kDefaultInnerMargin;
 
 private:
     // The state before the first drag feedback, restored after each; none outside a drag.

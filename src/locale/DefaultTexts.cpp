@@ -21,6 +21,9 @@ constexpr TDefault kDefaults[] = {
     {"IDS_NOCOPYELEMENT", "Es ist kein Element markiert."},
     {"IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden"},
     {"IDS_INVALIDELEMENT", "Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt."},
+    {"IDS_DAMAGEDVALUES",
+     "Einige Elemente enthielten ungültige Maße oder Winkel. Sie wurden mit Standardwerten gelesen; bitte "
+     "prüfen Sie ihre Lage und Größe."},
     {"IDS_UNDOANGLE", "Winkel"},
     {"IDS_UNDOSIZE", "Größe"},
     {"IDS_UNDOPOSITION", "Position"},

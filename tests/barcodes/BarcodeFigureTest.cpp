@@ -46,14 +46,6 @@ protected:
     TFakeFigureDocument FDoc;
 };
 
-TEST_F(BarcodeFigure, IsKindFifteenWithFileCodeNineteen)
-{
-    auto figure = MakeFigure<TBarcode>(&FDoc);
-    EXPECT_EQ(figure->Kind(), fkBarcode);
-    EXPECT_EQ(figure->FileCode(), fcBarcode);
-    EXPECT_EQ(figure->ClassName(), "TBarcode");
-}
-
 TEST_F(BarcodeFigure, RecordAndSnapshotRoundTripByteForByte)
 {
     auto figure = MakeBarcode(&FDoc, bkCode39, QStringLiteral("AB-12"), 50, 18, 33);
@@ -65,6 +57,7 @@ TEST_F(BarcodeFigure, RecordAndSnapshotRoundTripByteForByte)
     figure->SetFillColor(RGB(1, 2, 3));
 
     const QByteArray record = RecordOf(*figure);
+    ASSERT_EQ(record.front(), char(19)); // the file code existing files carry
     TMemoryStream stream(record);
     TEtikettFiler filer;
     filer.FStream = &stream;

@@ -208,6 +208,13 @@ TEST_F(LinearBarcode, Validity)
         {bkCode128, "Grüße, § 5 [x]", true, ""},
         {bkCode128, "5 €", false, kBarcodeBadChar},
         {bkCode128, QString("A") + QChar(u'\t'), false, kBarcodeBadChar},
+        // A NUL character from a damaged file is not a digit or data character.
+        {bkCode25Standard, QString("08") + QChar(0), false, kBarcodeBadChar},
+        {bkCode25Interleaved, QString(QChar(0)) + "1", false, kBarcodeBadChar},
+        {bkITF14, QString("123456789012") + QChar(0), false, kBarcodeBadChar},
+        {bkCodabar, QString("A1") + QChar(0) + "2B", false, kBarcodeBadChar},
+        {bkCode39, QString("A") + QChar(0), false, kBarcodeBadChar},
+        {bkCode93, QString("A") + QChar(0), false, kBarcodeBadChar},
         {bkEAN128, "(01)123", true, ""},
         {bkEAN128, "()", true, kBarcodeNoData},
     };

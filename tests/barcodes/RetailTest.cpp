@@ -145,6 +145,17 @@ TEST_F(RetailBarcode, TextsThatDrawTheInvalidBox)
         EXPECT_EQ(barcode.Problem().Key, QString::fromLatin1(c.Reason)) << c.Text;
         EXPECT_EQ(barcode.DisplayText().isEmpty(), *c.Reason != '\0') << c.Text;
     }
+    // A NUL character (a damaged file can hold one) is a character like any other that is
+    // no digit, wherever it stands, also where a typed check digit is compared.
+    for (const int kind : {bkEAN8, bkEAN13, bkUPCA, bkUPCE}) {
+        for (const QString& text : {QString(QChar(0)) + QStringLiteral("400638133393"), QStringLiteral("9638507") + QChar(0),
+                                    QStringLiteral("03600") + QChar(0) + QStringLiteral("29145")}) {
+            const TTestBarcode barcode(kind, text);
+            EXPECT_FALSE(barcode.IsValid()) << kind << " " << text.toStdString();
+            EXPECT_EQ(barcode.Problem().Key, QString::fromLatin1(kBarcodeBadChar)) << kind;
+            EXPECT_TRUE(barcode.DisplayText().isEmpty());
+        }
+    }
     // The reason names the right check digit for the dialog.
     EXPECT_EQ(TTestBarcode(bkEAN13, "4006381333932").InvalidReason(), "Die Prüfziffer ist falsch, richtig wäre 1.");
     // A 6-digit UPC-E text is completed with the number system 0.

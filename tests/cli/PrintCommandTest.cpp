@@ -157,6 +157,8 @@ TEST(CliPrint, RefusesWhatCannotBePrinted)
         {{"print", lab, "-o", pdf, "--labels", "x"}, 2},                      // not a count
         {{"print", lab, "-o", pdf, "--range", "3"}, 2},                       // bad range
         {{"print", lab, "-o", pdf, "--sheets", "2147483647"}, 2},             // too many labels
+        {{"print", lab, "-o", pdf, "--missing", "2000000000"}, 2},            // beyond the 24 labels
+        {{"print", lab, "-o", pdf, "--missing", "3,25"}, 2},
         {{"print", dir.filePath("missing.lab"), "-o", pdf}, 1},               // unreadable file
         {{"print", lab, "--printer", "no-such-printer-here"}, 1},             // unknown printer
     };
@@ -165,4 +167,5 @@ TEST(CliPrint, RefusesWhatCannotBePrinted)
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString() << ": " << run.err.constData();
     }
     EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(RunCli({"print", lab, "-o", pdf, "--missing", "25"}).err.contains("--missing 25: the sheet has only 24 labels"));
 }

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <limits>
 
 #include "document/Etifiler.h"
+#include "document/OldGenerationRecords.h"
 #include "document/SampleDocument.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
@@ -316,6 +318,57 @@ TEST_F(LabelFile, DamagedStructuresAreRefused)
     TFakeUiServices::Instance().Clear();
     LoadKey(dir, unknownCode);
     EXPECT_EQ(TFakeUiServices::Instance().Errors, QStringList{Localizer().GetText("IDS_INVALIDELEMENT")});
+}
+
+// Damaged numbers in two figures' geometry: the file opens with every figure, those two
+// with the defaults in place of the damaged values, and the user is told once.
+TEST_F(LabelFile, DamagedFigureNumbersKeepTheFileAndTheOtherFigures)
+{
+    TLabelDocument original;
+    BuildSampleDocument(original);
+    TEinzelEtikett& front = original.Design(0);
+    // Values found nowhere else in the file, replaced by damaged ones below.
+    front.Figures(1)->SetWidth(12.3456789);
+    front.Figures(2)->SetCenterY(23.456789);
+    const auto tagged = [](double v) { return Tagged([v](TEtikettFiler& f) { f.WriteDouble(v); }); };
+    QByteArray bytes = TEtikettFiler(&original).DocumentBytes();
+    ASSERT_EQ(bytes.count(tagged(12.3456789)), 1);
+    bytes.replace(tagged(12.3456789), tagged(std::numeric_limits<double>::quiet_NaN()));
+    bytes.replace(tagged(23.456789), tagged(-std::numeric_limits<double>::infinity()));
+
+    TLabelDocument doc;
+    ASSERT_EQ(LoadKey(dir, bytes, doc), QString());
+    ASSERT_EQ(doc.DesignCount(), 2);
+    ASSERT_EQ(doc.Design(0).FigureCount(), front.FigureCount());
+    EXPECT_EQ(doc.Design(0).Figures(1)->Width(), 0);
+    EXPECT_EQ(doc.Design(0).Figures(1)->Height(), front.Figures(1)->Height());
+    EXPECT_EQ(doc.Design(0).Figures(2)->CenterY(), 0);
+    EXPECT_EQ(doc.Design(0).Figures(2)->CenterX(), front.Figures(2)->CenterX());
+    for (int i : {0, 3, 4})
+        EXPECT_EQ(doc.Design(0).Figures(i)->CenterX(), front.Figures(i)->CenterX()) << i;
+    EXPECT_EQ(doc.Design(1).FigureCount(), original.Design(1).FigureCount());
+    EXPECT_EQ(TFakeUiServices::Instance().Warnings, QStringList{Localizer().GetText("IDS_DAMAGEDVALUES")});
+    EXPECT_TRUE(TFakeUiServices::Instance().Errors.isEmpty());
+
+    // A sound file says nothing.
+    TFakeUiServices::Instance().Clear();
+    ASSERT_EQ(LoadKey(dir, SampleBytes()), QString());
+    EXPECT_TRUE(TFakeUiServices::Instance().Warnings.isEmpty());
+}
+
+TEST_F(LabelFile, OldGenerationFileWithShortDesignsLoads)
+{
+    // Three designs of 4 bytes each: marker, string tag, length byte 0, end byte.
+    QByteArray bytes = OldHeader() + '\x03' + OldRecord("ABC-12", 1, 1);
+    bytes += Tagged([](TEtikettFiler& f) { f.WriteLongint(3); });
+    for (int i = 0; i < 3; ++i)
+        bytes += QByteArray("\x01\x06\x00\x00", 4);
+    TLabelDocument doc;
+    ASSERT_EQ(LoadKey(dir, bytes, doc), QString());
+    EXPECT_EQ(doc.DesignCount(), 3);
+    EXPECT_EQ(doc.DesignName(2), QString());
+    // The same count is still too many for the bytes that follow.
+    EXPECT_EQ(LoadKey(dir, bytes.left(bytes.size() - 1)), "IDS_CANNOTREADFILE");
 }
 
 TEST_F(LabelFile, DatabaseBlockIsKeptWhenReadAndNeverWritten)

@@ -7,6 +7,7 @@
 
 #include "document/Etifiler.h"
 #include "document/LabelFile.h"
+#include "document/OldGenerationRecords.h"
 #include "document/TEtikett.h"
 #include "platform/CommaText.h"
 #include "platform/Errors.h"
@@ -51,34 +52,6 @@ TEtikett Read(const QByteArray& bytes, bool old = false)
     return sheet;
 }
 
-// An old-generation record: no marker, short integers and strings, no paper.
-QByteArray OldRecord(const QByteArray& article, int columns = 2, int rows = 1)
-{
-    TMemoryStream stream;
-    auto str = [&](const QByteArray& s) {
-        stream.WriteBuffer("\x06", 1);
-        const char n = char(s.size());
-        stream.WriteBuffer(&n, 1);
-        stream.WriteBuffer(s.constData(), s.size());
-    };
-    auto single = [&](float v) {
-        stream.WriteBuffer("\x04", 1);
-        stream.WriteBuffer(&v, 4);
-    };
-    auto integer = [&](qint16 v) {
-        stream.WriteBuffer("\x02", 1);
-        stream.WriteBuffer(&v, 2);
-    };
-    str("CD Etiketten");
-    str(article);
-    for (float v : {117.f, 117.f, 10.f, 20.f, 5.f, 6.f})
-        single(v);
-    integer(qint16(columns));
-    integer(qint16(rows));
-    integer(0);
-    stream.WriteBuffer("\x00\x01", 2);
-    return stream.Data();
-}
 } // namespace
 
 TEST(TEtikett, LabelRectsFollowTheGrid)
@@ -344,8 +317,7 @@ TEST_F(LabelFileFixture, ReadsTheSheetOfBothGenerations)
     EXPECT_FALSE(ReadSheetOfFile(Save(SheetFile(AddressSheet(), true)), sheet).OldFormat);
     EXPECT_TRUE(sheet.SameGeometry(AddressSheet()));
 
-    const QByteArray old = QByteArray("KELM_0196") + QByteArray("\x05\0\0\0\0\0\0\0\x40", 9) + '\x03'
-        + OldRecord("RINGETI|S");
+    const QByteArray old = OldHeader() + '\x03' + OldRecord("RINGETI|S");
     EXPECT_TRUE(ReadSheetOfFile(Save(old, "old.lab"), sheet).OldFormat);
     EXPECT_EQ(sheet.Article(), "TX-7310");
     EXPECT_TRUE(sheet.RingVariant());

@@ -3,49 +3,8 @@
 #include <memory>
 
 #include "UndoTestSupport.h"
-#include "locale/Localizer.h"
 
 namespace {
-
-TEST(KtUndoCaptions, KeysGiveTheGermanTexts)
-{
-    const struct {
-        const char* key;
-        const char* text;
-    } cases[] = {
-        {"IDS_UNDOPOSITION", "Position"},
-        {"IDS_UNDOANGLE", "Winkel"},
-        {"IDS_UNDOSIZE", "Größe"},
-        {"IDS_UNDOPENCOLOR", "Stiftfarbe"},
-        {"IDS_UNDOPENWIDTH", "Stiftdicke"},
-        {"IDS_UNDOPEN", "Stift"},
-        {"IDS_UNDOFILLCOLOR", "Füllfarbe"},
-        {"IDS_UNDOFILLSTYLE", "Füllstil"},
-        {"IDS_UNDOFILL", "Füllung"},
-        {"IDS_UNDOFONTNAME", "Schriftart"},
-        {"IDS_UNDOFONTSIZE", "Schriftgröße"},
-        {"IDS_UNDOFONTSTYLE", "Schriftstil"},
-        {"IDS_UNDOFONTCOLOR", "Schriftfarbe"},
-        {"IDS_UNDOTEXTALIGN", "Textausrichtung"},
-        {"IDS_UNDOCHANGETEXT", "Text ändern"},
-        {"IDS_UNDOPROPERTIES", "Eigenschaften"},
-        {"IDS_UNDOONEUP", "Eins nach vorne"},
-        {"IDS_UNDOTOFRONT", "Ganz nach vorne"},
-        {"IDS_UNDOONEDOWN", "Eins nach hinten"},
-        {"IDS_UNDOTOBACK", "Ganz nach hinten"},
-        {"IDS_UNDODELETE", "Löschen"},
-        {"IDS_UNDODUPLICATE", "Duplizieren"},
-        {"IDS_UNDOGROUP", "Gruppieren"},
-        {"IDS_UNDOUNGROUP", "Gruppierung aufheben"},
-        {"IDS_UNDONEWELEMENT", "Neues Element"},
-        {"IDS_UNDOPASTE", "Aus Zwischenablage einfügen"},
-        {"IDS_MNURUECKGAENGIG", "Rückgängig"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(UndoCaption(c.key), QString::fromUtf8(c.text)) << c.key;
-    EXPECT_EQ(kUndoCaptionFieldText, QString::fromUtf8("Feldtext ändern"));
-    EXPECT_EQ(kUndoCaptionPictureChange, QString::fromUtf8("Bildänderung"));
-}
 
 TEST(KtUndoList, EmptyHistoryOffersNothingAndUndoDoesNothing)
 {

@@ -1,20 +1,20 @@
-// Writes a picture of the document window with a sample document when VORNIX_SCREENSHOT
-// names the file to write; skipped otherwise.
+// The document window with a sample document shows its figures in their colours where they
+// lie, the selected one with its handles, and a tab per design. With VORNIX_SCREENSHOT
+// naming a PNG file, the picture of the window is written there (docs/screenshots).
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPixmap>
+#include <QTabBar>
 
 #include "EditorWindowTestSupport.h"
 #include "figures/Ellipse.h"
 #include "figures/Linie.h"
 #include "support/SampleFigures.h"
 
-TEST_F(EditorWindowTest, SampleScreenshot)
+TEST_F(EditorWindowTest, SampleDocumentShowsItsFigures)
 {
-    const QString file = qEnvironmentVariable("VORNIX_SCREENSHOT");
-    if (file.isEmpty())
-        GTEST_SKIP() << "set VORNIX_SCREENSHOT to the PNG file to write";
     TEtikett sheet;
     sheet.SetName(QStringLiteral("Adressetiketten"));
     sheet.SetLabelWidth(99.1f);
@@ -39,7 +39,18 @@ TEST_F(EditorWindowTest, SampleScreenshot)
     Child->Document().SetModified(false);
     QCoreApplication::processEvents();
 
-    const QPixmap picture = Child->grab();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    ASSERT_TRUE(picture.save(file, "PNG"));
+    // Half millimetres keep the probes off the grid's dots.
+    const QImage view = View()->grab().toImage();
+    EXPECT_EQ(view.pixelColor(Px(30.5, 28.5)), QColor(200, 220, 255)) << "rectangle";
+    EXPECT_EQ(view.pixelColor(Px(72.5, 20.5)), QColor(255, 220, 160)) << "ellipse";
+    EXPECT_EQ(view.pixelColor(Px(70.5, 44.5)), QColor(200, 255, 200)) << "turned rectangle over the ellipse";
+    EXPECT_TRUE(Design().Figures(2)->Tracker()->Visible());
+    EXPECT_FALSE(Design().Figures(0)->Tracker()->Visible());
+    EXPECT_EQ(Child->Tabs().count(), 2);
+
+    const QString file = qEnvironmentVariable("VORNIX_SCREENSHOT");
+    if (!file.isEmpty()) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        ASSERT_TRUE(Child->grab().save(file, "PNG"));
+    }
 }

@@ -168,12 +168,8 @@ TEST_F(FigureFactoryTest, ObsoleteKindsAreConvertedAfterReading)
     EXPECT_EQ(ReadFigure(io.Filer, &FDoc, FFactory).Figure->Kind(), fkText);
 }
 
-TEST_F(FigureFactoryTest, DamagedOrTruncatedRecordRaisesReadError)
+TEST_F(FigureFactoryTest, TruncatedRecordRaisesReadError)
 {
-    WriteHeader(FIo.Filer, fcRechteck, std::numeric_limits<double>::infinity());
-    FIo.Rewind();
-    EXPECT_THROW(Read(), EReadError);
-
     TFilerFixture io;
     WriteHeader(io.Filer, fcRechteck);
     io.Stream.SetSize(io.Stream.Size() - 3);

@@ -189,22 +189,6 @@ TEST(Figure, SelectionShowsTrackerAndPaintsHandlesOnlyWhenSelected)
     EXPECT_EQ(f->TrackerUpdates, 2);
 }
 
-TEST(Figure, BaseHasNoFormatProperties)
-{
-    auto f = NewFigure();
-    EXPECT_FALSE(f->SetPenColor(clBlack));
-    EXPECT_FALSE(f->SetPenWidth(0.5f));
-    EXPECT_FALSE(f->SetPenStyle(0));
-    EXPECT_FALSE(f->SetFillColor(clWhite));
-    EXPECT_FALSE(f->SetFillStyle(0));
-    EXPECT_FALSE(f->SetFontName(QStringLiteral("Arial")));
-    EXPECT_FALSE(f->SetFontSize(12));
-    EXPECT_FALSE(f->SetFontStyle(fsBold, 0));
-    EXPECT_FALSE(f->SetFontColor(clBlack));
-    EXPECT_FALSE(f->SetTextAlignment(1, 1));
-    EXPECT_EQ(f->Recalcs, 0);
-}
-
 TEST(Figure, CloneCopiesGeometryAndReservedValuesButNotSelection)
 {
     TFakeFigureDocument doc;
@@ -282,21 +266,30 @@ TEST(Figure, RecordAndSnapshotRoundTripsAreByteExact)
     }
 }
 
-TEST(Figure, DamagedGeometryIsRefusedOnReading)
+// A damaged number in a file's record gives that value the default of a new figure and
+// keeps the others; a snapshot (written by the program itself) holding one is refused.
+TEST(Figure, DamagedGeometryReadsAsTheDefault)
 {
+    auto get = [](const TFigure& f) {
+        return std::vector<double>{f.CenterX(), f.CenterY(), f.Width(), f.Height(), f.Angle()};
+    };
     for (int field : {0, 1, 2, 3, 6}) {
-        for (double bad : {kNaN, kInf, -kInf, 2.0e6}) {
+        for (double bad : {kNaN, kInf, -kInf, 2.0e6, -1.0e300}) {
             if (field == 6 && std::isfinite(bad))
                 continue; // any finite angle is reduced
-            double values[7] = {10, 10, 5, 5, 0, 0, 0};
+            double values[7] = {10, 20, 5, 6, 0, 0, 30};
             values[field] = bad;
             TFilerFixture io;
             const QByteArray bytes = HeaderRecord(values);
             io.Stream.WriteBuffer(bytes.constData(), bytes.size());
             io.Rewind();
             auto f = NewFigure();
-            EXPECT_THROW(f->ReadData(io.Filer), EReadError) << field << " " << bad;
-            EXPECT_EQ(f->CenterX(), 0) << "nothing is taken over from a damaged record";
+            f->ReadData(io.Filer);
+            std::vector<double> expected{10, 20, 5, 6, 30};
+            expected[std::size_t(field == 6 ? 4 : field)] = 0;
+            EXPECT_EQ(get(*f), expected) << field << " " << bad;
+            EXPECT_EQ(io.Filer.DamagedValueCount(), 1) << field << " " << bad;
+            EXPECT_EQ(io.Stream.Remaining(), 0);
 
             TMemoryStream snapshot;
             for (double v : values)

@@ -407,14 +407,11 @@ TEST_F(PlainFigures, OlderRectangleLayoutGivesASolidFill)
     }
 }
 
-TEST_F(PlainFigures, DamagedRecordsAreRefused)
+// A pen width or inner margin that is not a number, or wider than any label, reads as the
+// default of a new figure; the rest of the record is read on.
+TEST_F(PlainFigures, DamagedPenWidthAndMarginsReadAsDefaults)
 {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
-    // Pen width and inner margins that are not finite.
-    for (double bad : {nan, inf}) {
-        auto rect = MakeRect(&FDoc, 10, 10, 5, 5);
-        QByteArray record = RecordOf(*rect);
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 5.0e6}) {
         {
             TFilerFixture io;
             io.Filer.WriteMarker(fcLinie);
@@ -422,11 +419,20 @@ TEST_F(PlainFigures, DamagedRecordsAreRefused)
                 io.Filer.WriteDouble(1.0);
             io.Filer.WriteBoolean(true);
             io.Filer.WriteDouble(bad);
-            io.Filer.WriteInteger(0);
-            io.Filer.WriteLongint(0);
+            io.Filer.WriteInteger(2);
+            io.Filer.WriteLongint(std::int32_t(RGB(9, 8, 7)));
             io.Rewind();
-            EXPECT_THROW(ReadFigure(io.Filer, &FDoc), EReadError);
+            const TReadFigureResult r = ReadFigure(io.Filer, &FDoc);
+            auto* line = dynamic_cast<TLinie*>(r.Figure.get());
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->PenWidth(), kDefaultPenWidth) << bad;
+            EXPECT_EQ(line->PenStyle(), 2);
+            EXPECT_EQ(line->PenColor(), RGB(9, 8, 7));
+            EXPECT_EQ(io.Filer.DamagedValueCount(), 1);
         }
+        auto rect = MakeRect(&FDoc, 10, 10, 5, 5);
+        rect->SetFillColor(RGB(1, 2, 3));
+        QByteArray record = RecordOf(*rect);
         // The last margin is the record's last Double.
         TFilerFixture tail;
         tail.Filer.WriteDouble(bad);
@@ -434,7 +440,13 @@ TEST_F(PlainFigures, DamagedRecordsAreRefused)
         TMemoryStream stream(record);
         TEtikettFiler filer;
         filer.FStream = &stream;
-        EXPECT_THROW(ReadFigure(filer, &FDoc), EReadError);
+        const TReadFigureResult r = ReadFigure(filer, &FDoc);
+        auto* read = dynamic_cast<TRechteck*>(r.Figure.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->InnerBottom(), kDefaultInnerMargin) << bad;
+        EXPECT_EQ(read->Fill().Color(), RGB(1, 2, 3));
+        EXPECT_EQ(filer.DamagedValueCount(), 1);
+        EXPECT_EQ(stream.Remaining(), 0);
     }
 }
 

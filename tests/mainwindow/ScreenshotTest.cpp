@@ -1,9 +1,11 @@
-// Writes a picture of the main window with two documents when VORNIX_SCREENSHOT names the
-// file to write; skipped otherwise. Under Xvfb (VORNIX_TEST_PLATFORM=xcb) the picture is
-// taken from the screen.
+// The main window with two documents tiled side by side shows each one's figures in its own
+// window. With VORNIX_SCREENSHOT naming a PNG file, the picture of the main window is
+// written there (docs/screenshots); under Xvfb (VORNIX_TEST_PLATFORM=xcb) it is taken from
+// the screen.
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 
@@ -14,11 +16,8 @@
 #include "platform/Resources.h"
 #include "support/SampleFigures.h"
 
-TEST_F(MainWindowTest, SampleScreenshot)
+TEST_F(MainWindowTest, TwoSampleDocumentsTileSideBySide)
 {
-    const QString file = qEnvironmentVariable("VORNIX_SCREENSHOT");
-    if (file.isEmpty())
-        GTEST_SKIP() << "set VORNIX_SCREENSHOT to the PNG file to write";
     Master->resize(1280, 860);
     Master->move(0, 0);
 
@@ -71,6 +70,24 @@ TEST_F(MainWindowTest, SampleScreenshot)
     Settle();
     QTest::qWait(200);
 
+    // Side by side, apart, each showing its own figures.
+    const QList<TChild*> children = Master->Children();
+    ASSERT_EQ(children.size(), 2);
+    const QRect a = children[0]->parentWidget()->geometry(), b = children[1]->parentWidget()->geometry();
+    EXPECT_FALSE(a.intersects(b));
+    EXPECT_EQ(a.top(), b.top());
+    const auto colourAt = [](TChild* child, double x, double y) {
+        TScaleCanvas& canvas = child->Surface().ScreenCanvas();
+        return child->Surface().viewport()->grab().toImage().pixelColor(canvas.XToPixel(x), canvas.YToPixel(y));
+    };
+    EXPECT_EQ(colourAt(first, 20.5, 12.5), QColor(200, 220, 255));
+    EXPECT_EQ(colourAt(first, 50.5, 14.5), QColor(255, 220, 160));
+    EXPECT_EQ(colourAt(second, 42.5, 10.5), QColor(40, 70, 120));
+    EXPECT_EQ(colourAt(second, 15.5, 38.5), QColor(250, 210, 90));
+
+    const QString file = qEnvironmentVariable("VORNIX_SCREENSHOT");
+    if (file.isEmpty())
+        return;
     QPixmap picture;
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         picture = Master->screen()->grabWindow(Master->winId());
