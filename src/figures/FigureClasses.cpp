@@ -10,6 +10,8 @@
 #include "figures/Rechteck.h"
 #include "figures/RotateText.h"
 #include "figures/Text.h"
+#include "richtext/RTFText.h"
+#include "richtext/RotateRTFText.h"
 
 void RegisterStandardFigures(TFigureFactory& factory)
 {
@@ -21,4 +23,8 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TFieldText>(fcFieldText);
     factory.Register<TFigureGroup>(fcFigureGroup);
     factory.Register<TBarcode>(fcBarcode);
+    factory.Register<TRTFText>(fcRTFText);
+    factory.Register<TRotateRTFText>(fcRotateRTFText);
+    factory.RegisterConversion(fkText, TRTFText::FromPlainText);
+    factory.RegisterConversion(fkRotateText, TRotateRTFText::FromRotateText);
 }
