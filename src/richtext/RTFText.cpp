@@ -1,6 +1,8 @@
 #include "richtext/RTFText.h"
 
 #include <QJsonObject>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,8 @@
 #include "figures/Transf.h"
 #include "platform/MemoryStream.h"
 #include "platform/Win1252.h"
+#include "richtext/RTFDocumentImporter.h"
+#include "richtext/RTFDocumentWriter.h"
 #include "richtext/RTFParser.h"
 #include "richtext/RTFWriter.h"
 #include "settings/KtRegIniFile.h"
@@ -157,6 +161,59 @@ bool TRTFText::SetTextAlignment(std::uint8_t horizontal, std::uint8_t vertical)
     FHAlign = std::min<std::uint8_t>(horizontal, 3);
     FVAlign = std::min<std::uint8_t>(vertical, 2);
     Invalidate();
+    return true;
+}
+
+void TRTFText::FormatWholeText(const QTextCharFormat& format)
+{
+    QTextDocument engine;
+    TRTFDocumentImporter::Import(ActiveDrawerConst(), engine);
+    QTextCursor cursor(&engine);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(format);
+    SetRTFText(TRTFDocumentWriter::Write(engine));
+    TakeTextFormat();
+}
+
+bool TRTFText::SetFontName(const QString& name)
+{
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{name});
+    FormatWholeText(f);
+    return true;
+}
+
+bool TRTFText::SetFontSize(int size)
+{
+    QTextCharFormat f;
+    f.setFontPointSize(ClampRTFFontSize(size));
+    FormatWholeText(f);
+    return true;
+}
+
+bool TRTFText::SetFontStyle(unsigned style, std::uint8_t which)
+{
+    if (which > 3)
+        return false;
+    QTextCharFormat f;
+    if (which == 0 || which == 1)
+        f.setFontWeight((style & fsBold) ? QFont::Bold : QFont::Normal);
+    if (which == 0 || which == 2)
+        f.setFontItalic(style & fsItalic);
+    if (which == 0 || which == 3)
+        f.setFontUnderline(style & fsUnderline);
+    FormatWholeText(f);
+    return true;
+}
+
+bool TRTFText::SetFontColor(TColor color)
+{
+    if (color == 0xFFFFFFFFu)
+        return false;
+    QTextCharFormat f;
+    f.setForeground(QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
+    f.setProperty(RTFDocumentProperty::Color, qint64(color));
+    FormatWholeText(f);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "figures/Rechteck.h"
 #include "richtext/RTFDrawer.h"
 
+class QTextCharFormat;
 class TSuchTabelle;
 
 // The default character format of a rich text: style bits 1 bold, 2 italic, 512 underline;
@@ -36,6 +37,14 @@ public:
     bool HitTest(TPoint point) override;
 
     bool SetTextAlignment(std::uint8_t horizontal, std::uint8_t vertical) override;
+    // Each applies to the whole text through the editing engine; fields stay.
+    bool SetFontName(const QString& name) override;
+    bool SetFontSize(int size) override;
+    // which: 0 bold, italic and underline from style; 1 only bold; 2 only italic; 3 only
+    // underline; other values change nothing.
+    bool SetFontStyle(unsigned style, std::uint8_t which) override;
+    // -1 changes nothing and reports false.
+    bool SetFontColor(TColor color) override;
 
     void WriteData(TEtikettFiler& filer) override;
     void ReadData(TEtikettFiler& filer) override;
@@ -98,6 +107,8 @@ protected:
     bool NearBoxEdge(const TScaleCanvas& canvas, TPoint point) const;
     // Default format taken from the first text token.
     void TakeTextFormat();
+    // Merges the format into the whole text through the editing engine.
+    void FormatWholeText(const QTextCharFormat& format);
 
     TMMRect FTextRect;
     TRTFDrawer FDrawer;

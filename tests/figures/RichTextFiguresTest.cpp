@@ -326,3 +326,41 @@ TEST(RichTextFigures, TemplatePropertiesListTheRtfLinesFormatAndRoundTextSetting
               true);
     EXPECT_EQ(ini.ReadString("Fig1", "FontItalic", "absent"), "absent");
 }
+
+// Format commands act on the whole text and keep its fields.
+TEST(RichTextFigures, FormatCommandsChangeTheWholeTextAndKeepFields)
+{
+    TLabelDocument doc;
+    auto text = MakeFigure<TRTFText>(&doc);
+    text->SetRTFText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\f0\\fs24 Nr. "
+                     "{\\field{\\*\\fldinst LFDNR}{\\fldrslt 1}} \\f1\\b fett}");
+    EXPECT_TRUE(text->SetFontName("Liberation Serif"));
+    EXPECT_TRUE(text->SetFontSize(18));
+    EXPECT_TRUE(text->SetFontStyle(fsItalic, 2));
+    EXPECT_TRUE(text->SetFontColor(0x000000FF));
+    const QByteArray before = text->RTFText();
+    EXPECT_FALSE(text->SetFontColor(0xFFFFFFFFu));
+    EXPECT_FALSE(text->SetFontStyle(fsBold, 7));
+    EXPECT_EQ(text->RTFText(), before);
+
+    int fields = 0;
+    for (const TRTFToken& t : text->Drawer().TokenList()) {
+        if (t.Kind != rtkWord && t.Kind != rtkField)
+            continue;
+        fields += t.Kind == rtkField && t.FieldName == "LFDNR";
+        EXPECT_EQ(t.FontName, "Liberation Serif");
+        EXPECT_EQ(t.FontSize, 18);
+        EXPECT_TRUE(t.FontStyle & fsItalic);
+        EXPECT_EQ(t.FontColor, TColor(0x0000FF));
+        // Only italic was set: bold stays where it was.
+        EXPECT_EQ(bool(t.FontStyle & fsBold), t.Text == "fett") << t.Text.toStdString();
+    }
+    EXPECT_EQ(fields, 1);
+    EXPECT_EQ(text->TextFormat().FontName, "Liberation Serif");
+    EXPECT_EQ(text->TextFormat().FontSize, 18);
+    EXPECT_EQ(text->TextFormat().FontStyle, 2);
+
+    // Bold, italic and underline together from one style.
+    text->SetFontStyle(fsBold | fsUnderline, 0);
+    EXPECT_EQ(text->TextFormat().FontStyle, 1 | 512);
+}
