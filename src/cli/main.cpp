@@ -12,7 +12,11 @@ const char* kUsage =
     "\n"
     "Commands:\n"
     "  info FILE          Print the format, the label sheet and the designs with their figures\n"
-    "                     of a label file as JSON (texts with their text and font).\n"
+    "                     of a label file as JSON (texts with their plain text and font).\n"
+    "  convert FILE -o OUT\n"
+    "                     Load a label file and save it as OUT in the current form: old files and\n"
+    "                     old figure kinds (plain and circular texts) come out as the program\n"
+    "                     saves them today.\n"
     "  new --stock NUMBER [--orientation 0|1] -o FILE\n"
     "                     Write a new document with one empty design on the stock of that number\n"
     "                     (see 'stocks'), upright (0) or turned (1).\n"
@@ -62,6 +66,8 @@ int main(int argc, char** argv)
     }
     if (command == "info")
         return RunInfo(args);
+    if (command == "convert")
+        return RunConvert(args);
     if (command == "new")
         return RunNew(args);
     if (command == "render")

@@ -11,6 +11,8 @@
 #include "figures/Rechteck.h"
 #include "figures/RotateText.h"
 #include "figures/Text.h"
+#include "richtext/RTFText.h"
+#include "richtext/RotateRTFText.h"
 
 void RegisterStandardFigures(TFigureFactory& factory)
 {
@@ -23,4 +25,8 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TFigureGroup>(fcFigureGroup);
     factory.Register<TBarcode>(fcBarcode);
     factory.Register<TAutoForm>(fcAutoForm);
+    factory.Register<TRTFText>(fcRTFText);
+    factory.Register<TRotateRTFText>(fcRotateRTFText);
+    factory.RegisterConversion(fkText, TRTFText::FromPlainText);
+    factory.RegisterConversion(fkRotateText, TRotateRTFText::FromRotateText);
 }

@@ -105,23 +105,7 @@ bool TRotateText::HitTest(TPoint point)
         return false;
     const double dx = double(point.X) - canvas->XToPixel(FCenterX);
     const double dy = double(point.Y) - canvas->YToPixel(FCenterY);
-    const double d = std::hypot(dx, dy);
-    if (d < FCircleGeometry.InnerRadius - 2 || d > FCircleGeometry.OuterRadius + 2)
-        return false;
-    constexpr double kTurn = 2 * std::numbers::pi;
-    double o = std::atan2(dy, dx);
-    if (o < 0)
-        o += kTurn;
-    auto raise = [&](double a) {
-        if (!std::isfinite(a))
-            return 0.0;
-        const double r = std::fmod(a, kTurn);
-        return r < 0 ? r + kTurn : r;
-    };
-    // Along the bottom the angles run the other way: the covered arc starts at the end.
-    const double start = raise(FRotTextStyle == 1 ? FCircleGeometry.EndAngle : FCircleGeometry.StartAngle);
-    const double extent = FCircleGeometry.Sweep;
-    return (start < o && o < start + extent) || (start < o + kTurn && o + kTurn < start + extent);
+    return PointInRing(FCircleGeometry, FRotTextStyle == 1, dx, dy);
 }
 
 bool TRotateText::EditPosition()

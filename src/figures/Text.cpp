@@ -60,18 +60,30 @@ TRect TText::PixelBox(const TCustomScaler& scaler) const
                  scaler.XToPixel(FCenterX + FWidth / 2), scaler.YToPixel(FCenterY + FHeight / 2)};
 }
 
+namespace {
+TEinzelEtikett* DocumentDesign(const TFigure& figure)
+{
+    const auto* document = dynamic_cast<const TLabelDocument*>(figure.Child());
+    return document != nullptr && document->DesignCount() > 0 ? &document->CurrentDesign() : nullptr;
+}
+} // namespace
+
+TSuchTabelle* PlaceholderTableOf(const TFigure& figure, const TScaleCanvas* canvas)
+{
+    if (canvas != nullptr && canvas->Printer() != nullptr && canvas->Printer()->Design() != nullptr)
+        return &canvas->Printer()->Design()->SearchTable();
+    TEinzelEtikett* design = DocumentDesign(figure);
+    return design != nullptr ? &design->SearchTable() : nullptr;
+}
+
 TEinzelEtikett* TText::OwnerDesign() const
 {
-    const auto* document = dynamic_cast<const TLabelDocument*>(FChild);
-    return document != nullptr && document->DesignCount() > 0 ? &document->CurrentDesign() : nullptr;
+    return DocumentDesign(*this);
 }
 
 TSuchTabelle* TText::PlaceholderTable(const TScaleCanvas* canvas) const
 {
-    if (canvas != nullptr && canvas->Printer() != nullptr && canvas->Printer()->Design() != nullptr)
-        return &canvas->Printer()->Design()->SearchTable();
-    TEinzelEtikett* design = OwnerDesign();
-    return design != nullptr ? &design->SearchTable() : nullptr;
+    return PlaceholderTableOf(*this, canvas);
 }
 
 void TText::DrawFrame(TScaleCanvas& canvas, TColor color)

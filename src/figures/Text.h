@@ -11,6 +11,11 @@
 class TEinzelEtikett;
 class TSuchTabelle;
 
+// The placeholder table of the design a figure is drawn or printed for: the print engine's
+// design on a printing canvas, else the current design of the figure's document; none
+// outside a document.
+TSuchTabelle* PlaceholderTableOf(const TFigure& figure, const TScaleCanvas* canvas);
+
 class TText : public TRechteck {
 public:
     explicit TText(TFigureOwner* owner);

@@ -285,3 +285,23 @@ void TRTFEllipseDrawer::DrawOutlines(TScaleCanvas& canvas, const TCircleLayout& 
     }
     device.Pen.Style = TPenStyle::psSolid;
 }
+
+bool PointInRing(const TRTFRing& ring, bool inside, double dx, double dy)
+{
+    const double d = std::hypot(dx, dy);
+    if (d < ring.InnerRadius - 2 || d > ring.OuterRadius + 2)
+        return false;
+    constexpr double kTurn = 2 * std::numbers::pi;
+    double o = std::atan2(dy, dx);
+    if (o < 0)
+        o += kTurn;
+    auto raise = [&](double a) {
+        if (!std::isfinite(a))
+            return 0.0;
+        const double r = std::fmod(a, kTurn);
+        return r < 0 ? r + kTurn : r;
+    };
+    const double start = raise(inside ? ring.EndAngle : ring.StartAngle);
+    const double extent = ring.Sweep;
+    return (start < o && o < start + extent) || (start < o + kTurn && o + kTurn < start + extent);
+}

@@ -22,6 +22,10 @@ struct TRTFRing {
     double Sweep = 0;
 };
 
+// Whether a point (dx, dy pixels from the centre) lies on the ring, within 2 pixels of its
+// radii; along the bottom (inside) the covered arc starts at EndAngle.
+bool PointInRing(const TRTFRing& ring, bool inside, double dx, double dy);
+
 // How round text is drawn on screens: as the last rendering time decides, or always one way
 // (tests).
 enum class TRoundTextRendering { Automatic, Exact, Outline };

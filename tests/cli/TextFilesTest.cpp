@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,7 +11,10 @@
 #include "document/Etifiler.h"
 #include "document/TEtikett.h"
 #include "figures/Figures.h"
+#include "document/TEinzelEtikett.h"
+#include "document/TLabelDocument.h"
 #include "platform/MemoryStream.h"
+#include "richtext/RTFText.h"
 #include "support/RawRecord.h"
 
 namespace {
@@ -65,10 +69,13 @@ TEST(CliTexts, AFileWithTextsLoadsRendersAndDescribesThem)
     const QJsonObject doc = QJsonDocument::fromJson(info.out).object();
     const QJsonArray figures = doc["designs"].toArray().at(0).toObject()["figures"].toArray();
     ASSERT_EQ(figures.size(), 3);
+    // Old text kinds come out as rich text.
     const QJsonObject text = figures.at(0).toObject();
+    EXPECT_EQ(text["class"].toString(), "TRTFText");
     EXPECT_EQ(text["text"].toString(), "HALLO");
     EXPECT_EQ(text["fontName"].toString(), "Arial");
     EXPECT_EQ(text["fontSize"].toInt(), 36);
+    EXPECT_EQ(figures.at(1).toObject()["class"].toString(), "TRotateRTFText");
     EXPECT_EQ(figures.at(1).toObject()["text"].toString(), "RUNDER TEXT");
     // The field's name was not in the design's list: the field was added under a new id.
     EXPECT_EQ(figures.at(2).toObject()["class"].toString(), "TFieldText");
@@ -89,4 +96,56 @@ TEST(CliTexts, AFileWithTextsLoadsRendersAndDescribesThem)
     EXPECT_EQ(DarkPixels(image, 65, 155, 145, 190, dpi), 0);
     // No print engine: the field text draws nothing.
     EXPECT_EQ(DarkPixels(image, 10, 240, 110, 260, dpi), 0);
+}
+
+namespace {
+// The tokens of every rich text of the first design, as text.
+QStringList TokensOf(const QString& file)
+{
+    TLabelDocument doc;
+    TEtikettFiler filer(&doc);
+    filer.LoadFromFile(file);
+    QStringList out;
+    const TEinzelEtikett& design = doc.Design(0);
+    for (int f = 0; f < design.FigureCount(); ++f) {
+        const auto* rich = dynamic_cast<const TRTFText*>(design.Figures(f));
+        if (rich == nullptr)
+            continue;
+        out << rich->ClassName();
+        for (int i = 0; i < rich->Drawer().Count(); ++i) {
+            const TRTFToken& t = rich->Drawer().Tokens(i);
+            out << QString("%1|%2|%3|%4|%5|%6").arg(t.Kind).arg(t.Text, t.FontName).arg(t.FontSize).arg(t.FontStyle)
+                       .arg(t.FontColor);
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST(CliTexts, ConvertSavesOldTextsAsRichTextThatReopensWithTheSameTokens)
+{
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir, "alt.lab", LabelFileWithTexts());
+    const QString out = dir.filePath("neu.lab");
+    const TCliRun convert = RunCli({"convert", file, "-o", out});
+    ASSERT_EQ(convert.exitCode, 0) << convert.err.constData();
+
+    const QStringList before = TokensOf(file);
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_TRUE(before.join("\n").contains("HALLO"));
+    EXPECT_EQ(TokensOf(out), before);
+    // Saved again, the file is the same.
+    const QString again = dir.filePath("wieder.lab");
+    ASSERT_EQ(RunCli({"convert", out, "-o", again}).exitCode, 0);
+    QFile a(out), b(again);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    // The converted file prints.
+    const TCliRun print = RunCli({"print", out, "-o", dir.filePath("neu.pdf"), "-q"});
+    EXPECT_EQ(print.exitCode, 0) << print.err.constData();
+
+    const TCliRun foreign = RunCli({"convert", WriteFile(dir, "x.lab", "not a label file at all"), "-o", out});
+    EXPECT_EQ(foreign.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(foreign.err).contains("Die Datei hat nicht das richtige Format."));
+    EXPECT_EQ(RunCli({"convert", file}).exitCode, 2);
 }

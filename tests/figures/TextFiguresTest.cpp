@@ -52,6 +52,22 @@ std::unique_ptr<TFigure> ReadBack(const QByteArray& bytes, TLabelDocument& doc, 
     return std::move(r.Figure);
 }
 
+// The record read by a figure of the class its code names, without the factory's
+// conversions of old kinds.
+std::unique_ptr<TFigure> ReadOwnClass(const QByteArray& bytes, TLabelDocument& doc, bool old = false)
+{
+    TMemoryStream stream(bytes);
+    TEtikettFiler filer;
+    filer.FStream = &stream;
+    filer.FOldFormat = old;
+    filer.FCurrentDesign = &doc.Design(0);
+    std::unique_ptr<TFigure> f = TFigureFactory::Instance().Create(std::uint8_t(bytes[0]), &doc);
+    stream.SetPosition(1);
+    f->ReadData(filer);
+    EXPECT_EQ(stream.Remaining(), 0);
+    return f;
+}
+
 } // namespace
 
 TEST(TextRecords, EveryTextClassRoundTripsByteExactly)
@@ -71,7 +87,7 @@ TEST(TextRecords, EveryTextClassRoundTripsByteExactly)
     for (auto& f : figures) {
         SetUpText(*f);
         const QByteArray bytes = Written(*f, doc);
-        std::unique_ptr<TFigure> back = ReadBack(bytes, doc);
+        std::unique_ptr<TFigure> back = ReadOwnClass(bytes, doc);
         ASSERT_NE(back, nullptr) << f->ClassName().toStdString();
         EXPECT_EQ(back->ClassName(), f->ClassName());
         EXPECT_EQ(Written(*back, doc), bytes) << f->ClassName().toStdString();
@@ -102,7 +118,7 @@ TEST(TextRecords, OldGenerationTextIsReadFromItsRawBytes)
     r.Byte(fcText).RectangleHeader(30, 20, 50, 10, 0);
     r.Str("Arial").Int(12).Long(0xFF).Bool(true).Bool(false).Bool(false).Bool(true).Int(0).Int(2);
     r.Long(9).Byte(0x55).Bytes(QByteArray("Gr\xfc\xdf" "e\0xyz", 9));
-    std::unique_ptr<TFigure> f = ReadBack(r.Data, doc, true);
+    std::unique_ptr<TFigure> f = ReadOwnClass(r.Data, doc, true);
     ASSERT_NE(f, nullptr);
     const auto& text = dynamic_cast<const TText&>(*f);
     EXPECT_EQ(text.Text(), QString::fromUtf8("Grüße")); // up to the first zero byte
@@ -112,7 +128,7 @@ TEST(TextRecords, OldGenerationTextIsReadFromItsRawBytes)
 
     // Written again in the current generation, it reads back the same.
     const QByteArray current = Written(*f, doc);
-    EXPECT_EQ(Written(*ReadBack(current, doc), doc), current);
+    EXPECT_EQ(Written(*ReadOwnClass(current, doc), doc), current);
 }
 
 TEST(TextRecords, OldTextLengthsAreCheckedAgainstTheBytesLeft)

@@ -8,6 +8,7 @@
 #include "figures/Text.h"
 #include "printing/DocumentPrintSource.h"
 #include "printing/TEtikettPrinter.h"
+#include "richtext/RTFText.h"
 
 // The engine hands its running numbers to the design's placeholders and its design's fields
 // to field texts.
@@ -36,6 +37,13 @@ TEST(TextPrinting, PlaceholdersAndFieldValuesReachThePrintedTexts)
     field->SetHeight(15);
     field->SetFieldId(QString::number(id));
     design.AddFigure(std::move(field), false);
+    auto rich = MakeFigure<TRTFText>(&doc);
+    rich->SetCenterX(40);
+    rich->SetCenterY(20);
+    rich->SetWidth(70);
+    rich->SetHeight(8);
+    rich->SetPlainText("Nr. {LFDNR}");
+    design.AddFigure(std::move(rich), false);
 
     TDocumentPrintSource source(doc);
     TPrintJobOptions options;
@@ -49,5 +57,6 @@ TEST(TextPrinting, PlaceholdersAndFieldValuesReachThePrintedTexts)
     for (const TRecordedCall& c : output.Recorded().Calls())
         if (c.Name.startsWith("TextOut"))
             texts << c.Text;
-    EXPECT_EQ(texts, (QStringList{"Etikett 1", "Meier 1", "Etikett 2", "Meier 2"}));
+    // Rich text draws word by word.
+    EXPECT_EQ(texts, (QStringList{"Etikett 1", "Meier 1", "Nr.", " ", "1", "Etikett 2", "Meier 2", "Nr.", " ", "2"}));
 }
