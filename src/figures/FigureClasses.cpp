@@ -7,6 +7,8 @@
 #include "figures/FigureGroup.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
+#include "pictures/Bild.h"
+#include "pictures/Bild32.h"
 
 void RegisterStandardFigures(TFigureFactory& factory)
 {
@@ -15,4 +17,7 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TEllipse>(fcEllipse);
     factory.Register<TFigureGroup>(fcFigureGroup);
     factory.Register<TBarcode>(fcBarcode);
+    factory.Register<TBild>(fcBild);
+    factory.RegisterConversion(fkBild, TBild::ConvertToBild32);
+    factory.Register<TBild32>(fcBild32);
 }

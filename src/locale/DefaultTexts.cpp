@@ -21,6 +21,7 @@ constexpr TDefault kDefaults[] = {
     {"IDS_NOCOPYELEMENT", "Es ist kein Element markiert."},
     {"IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden"},
     {"IDS_INVALIDELEMENT", "Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt."},
+    {"IDS_CANNOTREADPICT", "Grafik konnte nicht geladen werden"},
     {"IDS_UNDOANGLE", "Winkel"},
     {"IDS_UNDOSIZE", "Größe"},
     {"IDS_UNDOPOSITION", "Position"},

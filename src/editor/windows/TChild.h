@@ -147,6 +147,12 @@ public slots:
     void Cut();
     void Copy();
     void Paste();
+    // Asks for a picture file and inserts it centred on the label.
+    void InsertPictureCommand();
+    // Loads a picture file into a new picture figure over the pixel box (none: centred on
+    // the label at 90 % of its size), fitted to the picture's proportions, added and
+    // selected. False, after the warning, when the file cannot be loaded.
+    bool InsertPicture(const QString& path, const TRect* pixelBox = nullptr);
     void DeleteSelection();
     void SelectAll();
     void Undo();
