@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "pictures/MetafilePlayer.h"
 #include "pictures/MissingPicture.h"
 #include "platform/Canvas.h"
 #include "platform/Errors.h"
@@ -95,8 +96,12 @@ int TKtMetaFile::Height() const
 
 void TKtMetaFile::Draw(TCanvas& canvas, TPoint centre, int width, int height, double angle) const
 {
-    (void)angle;
     if (IsEmpty() || width == 0 || height == 0)
         return;
-    DrawMissingPicture(canvas, TRect{centre.X - width / 2, centre.Y - height / 2, centre.X + width / 2, centre.Y + height / 2});
+    const TRect target{centre.X - width / 2, centre.Y - height / 2, centre.X + width / 2, centre.Y + height / 2};
+    switch (FFormat) {
+    case TFormat::Wmf: PlayWmf(canvas, FBytes, FSourceRect, target, angle); break;
+    case TFormat::Emf: PlayEmf(canvas, FBytes, FSourceRect, target, angle); break;
+    case TFormat::None: DrawMissingPicture(canvas, target); break;
+    }
 }
