@@ -51,7 +51,9 @@ void TZPTRotate90DIB::LoadFromBytes(const QByteArray& bytes, const QString& ext)
 void TZPTRotate90DIB::LoadFromStream(TMemoryStream& stream)
 {
     Clear();
+    const std::int64_t start = stream.Position();
     const QString ext = StreamReadString(stream);
+    const QByteArray extRaw(stream.Memory() + start, qsizetype(stream.Position() - start));
     const QByteArray bytes(stream.Memory() + stream.Position(), qsizetype(stream.Remaining()));
     stream.SetPosition(stream.Size());
     try {
@@ -61,6 +63,8 @@ void TZPTRotate90DIB::LoadFromStream(TMemoryStream& stream)
         FSource = bytes;
         FExt = ext;
     }
+    if (!FSource.isEmpty())
+        FExtRaw = extRaw;
 }
 
 void TZPTRotate90DIB::SaveToStream(TMemoryStream& stream) const
@@ -68,7 +72,10 @@ void TZPTRotate90DIB::SaveToStream(TMemoryStream& stream) const
     if (IsEmpty())
         return;
     if (HasSource()) {
-        StreamWriteString(stream, FExt);
+        if (FExtRaw.isEmpty())
+            StreamWriteString(stream, FExt);
+        else
+            stream.WriteBuffer(FExtRaw.constData(), FExtRaw.size());
         stream.WriteBuffer(FSource.constData(), FSource.size());
         return;
     }
@@ -86,6 +93,7 @@ void TZPTRotate90DIB::Assign(const TZPTRotate90DIB& other)
         // An undecodable picture copies as its bytes, which is all there is of it.
         FSource = other.FSource;
         FExt = other.FExt;
+        FExtRaw = other.FExtRaw;
         return;
     }
     FImage = other.FImage;
@@ -97,6 +105,7 @@ void TZPTRotate90DIB::Clear()
     FImage = QImage();
     FSource.clear();
     FExt.clear();
+    FExtRaw.clear();
     FHasAlpha = false;
 }
 

@@ -57,5 +57,6 @@ private:
     QImage FImage;
     QByteArray FSource;
     QString FExt;
+    QByteArray FExtRaw; // the extension as stored, written back as it was
     bool FHasAlpha = false;
 };

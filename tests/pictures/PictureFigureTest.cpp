@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -90,6 +91,7 @@ TEST_F(PictureFigureTest, RecordsRoundTripByteExactWithTheSourceBytes)
         StoredRaster(QStringLiteral(".jpg"), jpeg),
         StoredRaster(QStringLiteral(".png"), "damaged bytes, kept as they came"),
         StoredRaster(QStringLiteral("/../../etc/x"), jpeg), // never a path: a plain string
+        QByteArray("\xff\xff\xff\xff\x81 odd length and bytes", 27),
         {},
     };
     for (const QByteArray& stored : cases) {
@@ -272,4 +274,28 @@ TEST(PicturePasting, PastedImageBecomesAPicture)
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Image().Image(), TwoColourImage());
     SetPictureFigureMaker(nullptr);
+}
+
+TEST(SharedRasterFiles, EveryFileDecodesOrIsRefusedWithTheMessage)
+{
+    const QString root = qEnvironmentVariable("VORNIX_SHARED_TESTDATA", QStringLiteral(VORNIX_SHARED_TESTDATA)) +
+        QStringLiteral("/raster");
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    int decoded = 0, refused = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        TZPTRotate90DIB image;
+        try {
+            image.LoadFromFile(path);
+            EXPECT_TRUE(image.IsDecoded()) << path.toStdString();
+            ++decoded;
+        } catch (const ELocalizedError& e) {
+            EXPECT_EQ(e.Key(), QStringLiteral("IDS_CANNOTREADPICT")) << path.toStdString();
+            EXPECT_TRUE(image.IsEmpty());
+            ++refused;
+        }
+    }
+    if (decoded + refused == 0)
+        GTEST_SKIP() << "no shared raster files";
+    EXPECT_GT(decoded, 0);
 }
