@@ -299,3 +299,23 @@ TEST(SharedRasterFiles, EveryFileDecodesOrIsRefusedWithTheMessage)
         GTEST_SKIP() << "no shared raster files";
     EXPECT_GT(decoded, 0);
 }
+
+TEST(PictureUndo, DesignKeepsAndRestoresThePictureBytes)
+{
+    TLabelDocument document;
+    TEinzelEtikett& design = document.CurrentDesign();
+    auto picture = MakeFigure<TBild32>(&document);
+    const QByteArray stored = StoredRaster(QStringLiteral(".png"), Encoded(TwoColourImage(), ".png"));
+    picture->SetPictureBytes(true, stored);
+    TBild32& figure = *picture;
+    design.AddFigure(std::move(picture), true);
+    ASSERT_TRUE(design.HoldsUndoBitmap(figure));
+    TMemoryStream snapshot;
+    design.SaveUndoBitmap(figure, snapshot);
+    figure.Image().SetDIB(TwoColourImage(2, 2)); // a filter's result
+    snapshot.SetPosition(0);
+    design.LoadUndoBitmap(figure, snapshot);
+    EXPECT_EQ(figure.PictureBytes(), stored);
+    figure.SetRaster(false);
+    EXPECT_FALSE(design.HoldsUndoBitmap(figure));
+}
