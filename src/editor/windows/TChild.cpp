@@ -1,4 +1,6 @@
 #include "pictures/Bild32.h"
+#include "pictures/ImagingLibrary.h"
+#include "pictures/dialogs/DlgFilterHKIG.h"
 #include "pictures/dialogs/PictureFileDialog.h"
 #include "editor/windows/TChild.h"
 
@@ -941,6 +943,28 @@ bool TChild::InsertPicture(const QString& path, const TRect* pixelBox)
     Changed();
     SetTool(tcSelect);
     return true;
+}
+
+void TChild::FilterPictureCommand()
+{
+    TEinzelEtikett& design = Design();
+    auto* picture = design.SelectedCount() == 1 ? dynamic_cast<TBild32*>(design.Selected(0)) : nullptr;
+    if (!picture || !picture->IsRaster() || !picture->Image().IsDecoded())
+        return;
+    TDlgFilterHKIG dialog(this);
+    dialog.SetImage(picture->Image().Image());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    design.SaveUndoBitmapEffekt(QStringLiteral("Bildänderung"));
+    // A picture from a file keeps its format; others are saved as PNG.
+    TZPTRotate90DIB& image = picture->Image();
+    QByteArray bytes;
+    if (image.HasSource() && IsSafePictureExtension(image.Ext()) && ExportImage(dialog.GetImage(), image.Ext(), bytes))
+        image.SetDIBWithSource(dialog.GetImage(), bytes, image.Ext());
+    else
+        image.SetDIB(dialog.GetImage());
+    picture->Invalidate();
+    Changed();
 }
 
 void TChild::DeleteSelection()

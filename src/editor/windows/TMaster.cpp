@@ -200,6 +200,7 @@ void TMaster::BuildActions()
         ->setIcon(CommandIcon(QStringLiteral("cut")));
     MakeChildAction("mnuKopieren", "&Kopieren", QKeySequence(Qt::CTRL | Qt::Key_C), [](TChild& c) { c.Copy(); })
         ->setIcon(CommandIcon(QStringLiteral("copy")));
+    MakeChildAction("mnuBildHKIG", "&Bildnachbearbeitung...", {}, [](TChild& c) { c.FilterPictureCommand(); });
     MakeChildAction("mnuGrafikEinfuegen", "&Grafik einfügen...", {}, [](TChild& c) { c.InsertPictureCommand(); });
     MakeChildAction("mnuEinfuegen", "&Einfügen", QKeySequence(Qt::CTRL | Qt::Key_V), [](TChild& c) { c.Paste(); })
         ->setIcon(CommandIcon(QStringLiteral("paste")));
@@ -429,7 +430,7 @@ void TMaster::BuildMenus()
 
     QMenu* format = menu("mnuFormat", "&Format");
     add(format, {"mnuGroesseUndPosition", "mnuStiftfarbe", "mnuStiftdicke", "mnuFuellung", "mnuText", "mnuFont",
-                 "mnuAusrichtung", "mnuEigenschaften", "", "mnuEtikettentyp"});
+                 "mnuAusrichtung", "mnuEigenschaften", "mnuBildHKIG", "", "mnuEtikettentyp"});
 
     QMenu* fields = menu("mnuFelder", "Fe&lder");
     add(fields, {"mnuFelderBearbeiten"});
@@ -987,7 +988,7 @@ void TMaster::UpdateCommandStates()
                              "mnuVorlagenhoehe", "mnuGanzeVorlage", "mnuAlleObjekte", "mnuAuswahlZoom",
                              "mnuAnsicht050", "mnuAnsicht075", "mnuAnsicht100", "mnuAnsicht150", "mnuAnsicht200",
                              "mnuAnsicht400", "cmdZoomIn", "cmdZoomOut", "mnuDruckerrand", "mnuGitter",
-                             "mnuNeuZeichnen", "mnuEtikettentyp", "mnuFelderBearbeiten", "mnuGrafikEinfuegen", "mnuUebereinander",
+                             "mnuNeuZeichnen", "mnuEtikettentyp", "mnuFelderBearbeiten", "mnuGrafikEinfuegen", "mnuBildHKIG", "mnuUebereinander",
                              "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleAnordnen", "mnuOffscreenBMP"})
         enable(name, open);
     for (const auto& [code, action] : FToolActions) {
