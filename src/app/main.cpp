@@ -7,6 +7,7 @@
 #include <QSplashScreen>
 #include <QThread>
 
+#include "pictures/PicturePasting.h"
 #include "barcodes/dialogs/BarcodeDlg.h"
 #include "editor/windows/TMaster.h"
 #include "editor/windows/TVornixApplication.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
     WriteProgramStartValues();
     InstallPositionDialog();
     InstallBarcodeDialog();
+    InstallPicturePasting();
     InstallFieldListDialog();
     InstallFieldChoiceDialog();
     Localizer().SelectStartLanguage();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "document/uStreamHelp.h"
+#include "pictures/Bild32.h"
 #include "document/TLabelDocument.h"
 #include "fields/TFeldListe.h"
 #include "fields/TSuchTabelle.h"
@@ -1101,19 +1103,25 @@ void TEinzelEtikett::ReleaseGroupMembers(TFigure& group)
 
 bool TEinzelEtikett::HoldsUndoBitmap(TFigure& figure)
 {
-    // No picture class holds a bitmap yet.
-    (void)figure;
-    return false;
+    const auto* picture = dynamic_cast<TBild32*>(&figure);
+    return picture && picture->IsRaster();
 }
 
 void TEinzelEtikett::SaveUndoBitmap(TFigure& figure, TMemoryStream& stream)
 {
-    (void)figure;
-    (void)stream;
+    if (auto* picture = dynamic_cast<TBild32*>(&figure)) {
+        TMemoryStream bytes(picture->PictureBytes());
+        StreamWriteBlock(stream, bytes);
+    }
 }
 
 void TEinzelEtikett::LoadUndoBitmap(TFigure& figure, TMemoryStream& stream)
 {
-    (void)figure;
-    (void)stream;
+    auto* picture = dynamic_cast<TBild32*>(&figure);
+    if (!picture)
+        return;
+    TMemoryStream bytes;
+    StreamReadBlock(stream, bytes);
+    picture->SetPictureBytes(true, bytes.Data());
+    picture->Invalidate();
 }

@@ -11,6 +11,8 @@
 #include "figures/Rechteck.h"
 #include "figures/RotateText.h"
 #include "figures/Text.h"
+#include "pictures/Bild.h"
+#include "pictures/Bild32.h"
 #include "richtext/RTFText.h"
 #include "richtext/RotateRTFText.h"
 
@@ -29,4 +31,7 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TRotateRTFText>(fcRotateRTFText);
     factory.RegisterConversion(fkText, TRTFText::FromPlainText);
     factory.RegisterConversion(fkRotateText, TRotateRTFText::FromRotateText);
+    factory.Register<TBild>(fcBild);
+    factory.RegisterConversion(fkBild, TBild::ConvertToBild32);
+    factory.Register<TBild32>(fcBild32);
 }

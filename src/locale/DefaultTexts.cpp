@@ -24,6 +24,7 @@ constexpr TDefault kDefaults[] = {
     {"IDS_DAMAGEDVALUES",
      "Einige Elemente enthielten ungültige Maße oder Winkel. Sie wurden mit Standardwerten gelesen; bitte "
      "prüfen Sie ihre Lage und Größe."},
+    {"IDS_CANNOTREADPICT", "Grafik konnte nicht geladen werden"},
     {"IDS_UNDOANGLE", "Winkel"},
     {"IDS_UNDOSIZE", "Größe"},
     {"IDS_UNDOPOSITION", "Position"},

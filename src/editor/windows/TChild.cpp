@@ -1,3 +1,7 @@
+#include "pictures/Bild32.h"
+#include "pictures/ImagingLibrary.h"
+#include "pictures/dialogs/DlgFilterHKIG.h"
+#include "pictures/dialogs/PictureFileDialog.h"
 #include "editor/windows/TChild.h"
 
 #include <QCloseEvent>
@@ -133,6 +137,15 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
         if (!f->Edit())
             return nullptr;
         return f;
+    });
+    // The picture tool asks for its file when the rectangle has been dragged.
+    SetFigureMaker(tcPicture, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        const QString path = ChoosePictureFile(&c);
+        if (!path.isEmpty()) {
+            const TRect box = Normalized(a, b);
+            c.InsertPicture(path, &box);
+        }
+        return nullptr;
     });
     DesignsChanged();
     FSurface->SetZoom(1);
@@ -899,6 +912,59 @@ void TChild::Paste()
     SetTool(tcSelect);
     if (::Paste(*FDocument))
         Changed();
+}
+
+void TChild::InsertPictureCommand()
+{
+    SetTool(tcSelect);
+    const QString path = ChoosePictureFile(this);
+    if (!path.isEmpty())
+        InsertPicture(path);
+}
+
+bool TChild::InsertPicture(const QString& path, const TRect* pixelBox)
+{
+    auto picture = MakeFigure<TBild32>(&Document());
+    if (!picture->LoadFromFile(path))
+        return false;
+    if (pixelBox) {
+        picture->SetFromPixelRect(pixelBox->Left, pixelBox->Top, pixelBox->Right, pixelBox->Bottom);
+    } else {
+        const TEtikett& sheet = Sheet();
+        picture->SetCenterX(sheet.DesignWidth() / 2);
+        picture->SetCenterY(sheet.DesignHeight() / 2);
+        picture->SetWidth(sheet.DesignWidth() * 0.9);
+        picture->SetHeight(sheet.DesignHeight() * 0.9);
+    }
+    picture->FitAspect();
+    TEinzelEtikett& design = Design();
+    design.AddFigure(std::move(picture), true);
+    design.ShowTrackers(1);
+    Changed();
+    SetTool(tcSelect);
+    return true;
+}
+
+void TChild::FilterPictureCommand()
+{
+    TEinzelEtikett& design = Design();
+    auto* picture = design.SelectedCount() == 1 ? dynamic_cast<TBild32*>(design.Selected(0)) : nullptr;
+    if (!picture || !picture->IsRaster() || !picture->Image().IsDecoded())
+        return;
+    TDlgFilterHKIG dialog(this);
+    dialog.SetImage(picture->Image().Image());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    design.SaveUndoBitmapEffekt(QStringLiteral("Bildänderung"));
+    // A picture from a file keeps its format; others are saved as PNG.
+    TZPTRotate90DIB& image = picture->Image();
+    QByteArray bytes;
+    if (image.HasSource() && IsSafePictureExtension(image.Ext()) && ExportImage(dialog.GetImage(), image.Ext(), bytes))
+        image.SetDIBWithSource(dialog.GetImage(), bytes, image.Ext());
+    else
+        image.SetDIB(dialog.GetImage());
+    picture->Invalidate();
+    Changed();
 }
 
 void TChild::DeleteSelection()

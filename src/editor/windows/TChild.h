@@ -148,6 +148,15 @@ public slots:
     void Cut();
     void Copy();
     void Paste();
+    // Asks for a picture file and inserts it centred on the label.
+    void InsertPictureCommand();
+    // Loads a picture file into a new picture figure over the pixel box (none: centred on
+    // the label at 90 % of its size), fitted to the picture's proportions, added and
+    // selected. False, after the warning, when the file cannot be loaded.
+    bool InsertPicture(const QString& path, const TRect* pixelBox = nullptr);
+    // Brightness, contrast, intensity and gamma of the one selected raster picture, as one
+    // undo step; nothing for any other selection.
+    void FilterPictureCommand();
     void DeleteSelection();
     void SelectAll();
     void Undo();

@@ -200,6 +200,8 @@ void TMaster::BuildActions()
         ->setIcon(CommandIcon(QStringLiteral("cut")));
     MakeChildAction("mnuKopieren", "&Kopieren", QKeySequence(Qt::CTRL | Qt::Key_C), [](TChild& c) { c.Copy(); })
         ->setIcon(CommandIcon(QStringLiteral("copy")));
+    MakeChildAction("mnuBildHKIG", "&Bildnachbearbeitung...", {}, [](TChild& c) { c.FilterPictureCommand(); });
+    MakeChildAction("mnuGrafikEinfuegen", "&Grafik einfügen...", {}, [](TChild& c) { c.InsertPictureCommand(); });
     MakeChildAction("mnuEinfuegen", "&Einfügen", QKeySequence(Qt::CTRL | Qt::Key_V), [](TChild& c) { c.Paste(); })
         ->setIcon(CommandIcon(QStringLiteral("paste")));
     MakeChildAction("mnuLoeschen", "&Löschen", QKeySequence(Qt::Key_Delete), [](TChild& c) { c.DeleteSelection(); });
@@ -336,6 +338,7 @@ void TMaster::BuildActions()
         {"mnuAusschneiden", "Ausschneiden|Verschiebt die markierten Elemente in die Zwischenablage"},
         {"mnuKopieren", "Kopieren|Kopiert die markierten Elemente in die Zwischenablage"},
         {"mnuEinfuegen", "Einfügen|Fügt den Inhalt der Zwischenablage ein"},
+        {"mnuGrafikEinfuegen", "Grafik einfügen|Fügt ein Bild aus einer Datei ein"},
         {"mnuEinsNachVorne", "Eins nach vorne|Setzt die markierten Elemente eine Ebene nach vorne"},
         {"mnuNachVorne", "Nach vorne setzen|Setzt die markierten Elemente ganz nach vorne"},
         {"mnuEinsNachHinten", "Eins nach hinten|Setzt die markierten Elemente eine Ebene nach hinten"},
@@ -413,8 +416,8 @@ void TMaster::BuildMenus()
     file->addAction(Action("mnuBeenden"));
 
     QMenu* edit = menu("mnuBearbeiten", "&Bearbeiten");
-    add(edit, {"mnuRueckgaengig", "", "mnuAusschneiden", "mnuKopieren", "mnuEinfuegen", "mnuLoeschen", "",
-               "mnuAusrichten", "mnuAllesAuswaehlen", "mnuNeuZeichnen", "", "mnuEinsNachVorne", "mnuNachVorne",
+    add(edit, {"mnuRueckgaengig", "", "mnuAusschneiden", "mnuKopieren", "mnuEinfuegen", "mnuGrafikEinfuegen", "mnuLoeschen",
+               "", "mnuAusrichten", "mnuAllesAuswaehlen", "mnuNeuZeichnen", "", "mnuEinsNachVorne", "mnuNachVorne",
                "mnuEinsNachHinten", "mnuNachHinten", "", "mnuEtikettUmbenennen", "", "mnuGruppieren", "mnuUnGroup"});
 
     QMenu* view = menu("mnuAnsicht", "&Ansicht");
@@ -427,7 +430,7 @@ void TMaster::BuildMenus()
 
     QMenu* format = menu("mnuFormat", "&Format");
     add(format, {"mnuGroesseUndPosition", "mnuStiftfarbe", "mnuStiftdicke", "mnuFuellung", "mnuText", "mnuFont",
-                 "mnuAusrichtung", "mnuEigenschaften", "", "mnuEtikettentyp"});
+                 "mnuAusrichtung", "mnuEigenschaften", "mnuBildHKIG", "", "mnuEtikettentyp"});
 
     QMenu* fields = menu("mnuFelder", "Fe&lder");
     add(fields, {"mnuFelderBearbeiten"});
@@ -985,7 +988,7 @@ void TMaster::UpdateCommandStates()
                              "mnuVorlagenhoehe", "mnuGanzeVorlage", "mnuAlleObjekte", "mnuAuswahlZoom",
                              "mnuAnsicht050", "mnuAnsicht075", "mnuAnsicht100", "mnuAnsicht150", "mnuAnsicht200",
                              "mnuAnsicht400", "cmdZoomIn", "cmdZoomOut", "mnuDruckerrand", "mnuGitter",
-                             "mnuNeuZeichnen", "mnuEtikettentyp", "mnuFelderBearbeiten", "mnuUebereinander",
+                             "mnuNeuZeichnen", "mnuEtikettentyp", "mnuFelderBearbeiten", "mnuGrafikEinfuegen", "mnuBildHKIG", "mnuUebereinander",
                              "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleAnordnen", "mnuOffscreenBMP"})
         enable(name, open);
     for (const auto& [code, action] : FToolActions) {

@@ -1,0 +1,744 @@
+#include "pictures/MetafilePlayer.h"
+
+#include <QTransform>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "pictures/PackedDib.h"
+#include "platform/Canvas.h"
+
+namespace {
+
+constexpr double kMaxDevice = 1.0e7;  // mapped coordinates are kept within this
+constexpr int kMaxPenWidth = 10000;
+constexpr int kMaxObjects = 65536;
+constexpr int kEllipseSteps = 72;
+
+int Saturate(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int(std::lround(std::clamp(v, -kMaxDevice, kMaxDevice)));
+}
+
+TPenStyle PenStyleOf(std::uint32_t style)
+{
+    switch (style & 0xF) {
+    case 1: return TPenStyle::psDash;
+    case 2: return TPenStyle::psDot;
+    case 3: return TPenStyle::psDashDot;
+    case 4: return TPenStyle::psDashDotDot;
+    case 5: return TPenStyle::psClear;
+    case 6: return TPenStyle::psInsideFrame;
+    default: return TPenStyle::psSolid;
+    }
+}
+
+TBrush BrushOf(std::uint32_t style, TColor color, std::uint32_t hatch)
+{
+    TBrush brush{color & 0xFFFFFF, TBrushStyle::bsSolid};
+    if (style == 1)
+        brush.Style = TBrushStyle::bsClear;
+    else if (style == 2) {
+        static const TBrushStyle hatches[] = {TBrushStyle::bsHorizontal, TBrushStyle::bsVertical, TBrushStyle::bsFDiagonal,
+                                              TBrushStyle::bsBDiagonal, TBrushStyle::bsCross, TBrushStyle::bsDiagCross};
+        brush.Style = hatch < 6 ? hatches[hatch] : TBrushStyle::bsSolid;
+    }
+    return brush;
+}
+
+struct TObject {
+    enum { Pen, Brush, Font, Other } Kind = Other;
+    TPen PenValue;
+    TBrush BrushValue;
+    TFont FontValue;
+};
+
+// Bounded little-endian reads of one record's parameters.
+class TRecord {
+public:
+    TRecord(const char* data, qint64 size) : FData(data), FSize(size) {}
+    bool Has(qint64 offset, qint64 count) const { return offset >= 0 && count >= 0 && offset + count <= FSize; }
+    std::int16_t I16(qint64 o) const { return Has(o, 2) ? qFromLittleEndian<std::int16_t>(FData + o) : 0; }
+    std::uint16_t U16(qint64 o) const { return Has(o, 2) ? qFromLittleEndian<std::uint16_t>(FData + o) : 0; }
+    std::int32_t I32(qint64 o) const { return Has(o, 4) ? qFromLittleEndian<std::int32_t>(FData + o) : 0; }
+    std::uint32_t U32(qint64 o) const { return Has(o, 4) ? qFromLittleEndian<std::uint32_t>(FData + o) : 0; }
+    float F32(qint64 o) const { return Has(o, 4) ? qFromLittleEndian<float>(FData + o) : 0.0f; }
+    const char* At(qint64 o) const { return FData + o; }
+    qint64 Size() const { return FSize; }
+
+private:
+    const char* FData;
+    qint64 FSize;
+};
+
+class TPlayer {
+public:
+    TPlayer(TCanvas& canvas, const TRect& source, const TRect& target, double angle)
+        : FCanvas(canvas), FSource(source), FTarget(target), FAngle(angle)
+    {
+        FCanvas.SaveState();
+        FCanvas.Pen = TPen{};
+        FCanvas.Brush = TBrush{};
+        FCanvas.Font = TFont{};
+    }
+    ~TPlayer()
+    {
+        for (; FSaved > 0; --FSaved)
+            FCanvas.RestoreState();
+        FCanvas.RestoreState();
+    }
+
+    // Mapping state.
+    QPointF WindowOrg{0, 0}, WindowExt{1, 1}, ViewportOrg{0, 0}, ViewportExt{1, 1};
+    int MapMode = 8;
+    int GraphicsMode = 1;
+    unsigned TextAlign = 0;
+    QTransform World;
+    double UnitScaleX = 1, UnitScaleY = 1; // for the fixed map modes (enhanced files)
+
+    bool Recompute()
+    {
+        const double sw = FSource.Right - FSource.Left, sh = FSource.Bottom - FSource.Top;
+        if (sw == 0 || sh == 0)
+            return false;
+        const double sx = (FTarget.Right - FTarget.Left) / sw, sy = (FTarget.Bottom - FTarget.Top) / sh;
+        QTransform frame;
+        frame.translate(-FSource.Left, -FSource.Top);
+        frame *= QTransform::fromScale(sx, sy);
+        frame *= QTransform::fromTranslate(FTarget.Left, FTarget.Top);
+        if (FAngle != 0) {
+            const double cx = (FTarget.Left + FTarget.Right) / 2, cy = (FTarget.Top + FTarget.Bottom) / 2;
+            QTransform turn;
+            turn.translate(cx, cy);
+            turn.rotate(FAngle);
+            turn.translate(-cx, -cy);
+            frame *= turn;
+        }
+        double kx = UnitScaleX, ky = UnitScaleY;
+        if (MapMode == 7 || MapMode == 8) {
+            if (WindowExt.x() == 0 || WindowExt.y() == 0)
+                return false;
+            kx = ViewportExt.x() / WindowExt.x();
+            ky = ViewportExt.y() / WindowExt.y();
+            if (MapMode == 7) // isotropic: the smaller scale on both axes, signs kept
+                kx = std::copysign(std::min(std::abs(kx), std::abs(ky)), kx),
+                ky = std::copysign(std::min(std::abs(kx), std::abs(ky)), ky);
+        } else if (MapMode == 1) {
+            kx = ky = 1;
+        }
+        QTransform logical = QTransform::fromTranslate(-WindowOrg.x(), -WindowOrg.y());
+        logical *= QTransform::fromScale(kx, ky);
+        logical *= QTransform::fromTranslate(ViewportOrg.x(), ViewportOrg.y());
+        if (GraphicsMode == 2)
+            logical = World * logical;
+        FPoint = logical * frame;
+        FSizeX = std::abs(sx * kx * (GraphicsMode == 2 ? std::hypot(World.m11(), World.m12()) : 1.0));
+        FSizeY = std::abs(sy * ky * (GraphicsMode == 2 ? std::hypot(World.m21(), World.m22()) : 1.0));
+        return true;
+    }
+
+    TPoint Map(double x, double y) const
+    {
+        const QPointF p = FPoint.map(QPointF(x, y));
+        return TPoint{Saturate(p.x()), Saturate(p.y())};
+    }
+    int MapWidth(double w) const { return Saturate(w * FSizeX); }
+    int MapHeight(double h) const { return Saturate(h * FSizeY); }
+
+    // Objects.
+    std::vector<std::optional<TObject>> Objects;
+    void Store(std::size_t index, const TObject& object)
+    {
+        if (index >= std::size_t(kMaxObjects))
+            return;
+        if (index >= Objects.size())
+            Objects.resize(index + 1);
+        Objects[index] = object;
+    }
+    void Add(const TObject& object)
+    {
+        for (auto& slot : Objects)
+            if (!slot) {
+                slot = object;
+                return;
+            }
+        if (Objects.size() < std::size_t(kMaxObjects))
+            Objects.push_back(object);
+    }
+    void Select(std::size_t index)
+    {
+        if (index >= Objects.size() || !Objects[index])
+            return;
+        const TObject& o = *Objects[index];
+        if (o.Kind == TObject::Pen)
+            FCanvas.Pen = o.PenValue;
+        else if (o.Kind == TObject::Brush)
+            FCanvas.Brush = o.BrushValue;
+        else if (o.Kind == TObject::Font) {
+            const TColor color = FCanvas.Font.Color;
+            FCanvas.Font = o.FontValue;
+            FCanvas.Font.Color = color;
+        }
+    }
+    void Delete(std::size_t index)
+    {
+        if (index < Objects.size())
+            Objects[index].reset();
+    }
+    void SelectStock(std::uint32_t stock)
+    {
+        switch (stock) {
+        case 0: FCanvas.Brush = TBrush{clWhite, TBrushStyle::bsSolid}; break;
+        case 1: FCanvas.Brush = TBrush{RGB(192, 192, 192), TBrushStyle::bsSolid}; break;
+        case 2: FCanvas.Brush = TBrush{RGB(128, 128, 128), TBrushStyle::bsSolid}; break;
+        case 3: FCanvas.Brush = TBrush{RGB(64, 64, 64), TBrushStyle::bsSolid}; break;
+        case 4: FCanvas.Brush = TBrush{clBlack, TBrushStyle::bsSolid}; break;
+        case 5: FCanvas.Brush.Style = TBrushStyle::bsClear; break;
+        case 6: FCanvas.Pen = TPen{clWhite, 1, TPenStyle::psSolid}; break;
+        case 7: FCanvas.Pen = TPen{clBlack, 1, TPenStyle::psSolid}; break;
+        case 8: FCanvas.Pen.Style = TPenStyle::psClear; break;
+        default: break;
+        }
+    }
+    TPen MakePen(std::uint32_t style, double width, TColor color) const
+    {
+        const int w = std::clamp((MapWidth(width) + MapHeight(width)) / 2, 0, kMaxPenWidth);
+        return TPen{color & 0xFFFFFF, w, PenStyleOf(style)};
+    }
+    TFont MakeFont(std::int32_t height, std::int32_t width, std::int32_t escapement, std::int32_t weight, bool italic,
+                   bool underline, bool strike, const QString& face) const
+    {
+        (void)width;
+        TFont font;
+        if (!face.isEmpty())
+            font.Name = face;
+        font.Height = std::clamp(MapHeight(height), -100000, 100000);
+        if (height < 0 && font.Height > 0)
+            font.Height = -font.Height;
+        font.Style = (weight >= 600 ? fsBold : 0) | (italic ? fsItalic : 0) | (underline ? fsUnderline : 0) |
+            (strike ? fsStrikeOut : 0);
+        // The picture's turn (clockwise) lowers the counter-clockwise escapement.
+        font.Escapement = int((std::int64_t(escapement) - std::lround(FAngle * 10)) % 3600);
+        font.Orientation = font.Escapement;
+        return font;
+    }
+
+    // Drawing.
+    void Polygon(const std::vector<TPoint>& points)
+    {
+        if (points.size() >= 2)
+            FCanvas.Polygon(points.data(), int(points.size()));
+    }
+    void Polyline(const std::vector<TPoint>& points)
+    {
+        if (points.size() >= 2)
+            FCanvas.Polyline(points.data(), int(points.size()));
+    }
+    void Rectangle(double l, double t, double r, double b)
+    {
+        Polygon({Map(l, t), Map(r, t), Map(r, b), Map(l, b), Map(l, t)});
+    }
+    // The ellipse of the box, or the part of it from the start to the end point's angle
+    // (counter-clockwise); kind 0 ellipse, 1 arc, 2 chord, 3 pie.
+    void EllipticShape(double l, double t, double r, double b, int kind, double x1 = 0, double y1 = 0, double x2 = 0,
+                       double y2 = 0)
+    {
+        const double cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
+        double a1 = 0, a2 = 2 * M_PI;
+        if (kind != 0) {
+            a1 = std::atan2(y1 - cy, x1 - cx);
+            a2 = std::atan2(y2 - cy, x2 - cx);
+            // Counter-clockwise on a y-down page is decreasing angle.
+            while (a2 >= a1)
+                a2 -= 2 * M_PI;
+            if (a1 - a2 < 1e-9)
+                a2 = a1 - 2 * M_PI;
+        }
+        std::vector<TPoint> points;
+        const double span = a2 - a1;
+        const int steps = std::max(4, int(std::ceil(std::abs(span) / (2 * M_PI) * kEllipseSteps)));
+        for (int i = 0; i <= steps; ++i) {
+            const double a = a1 + span * i / steps;
+            points.push_back(Map(cx + rx * std::cos(a), cy + ry * std::sin(a)));
+        }
+        if (kind == 3)
+            points.push_back(Map(cx, cy));
+        if (kind == 1)
+            Polyline(points);
+        else
+            Polygon(points);
+    }
+    void Text(double x, double y, const QString& text, const std::vector<double>& advances)
+    {
+        if (text.isEmpty())
+            return;
+        TPoint p = Map(x, y);
+        // The canvas writes from the top-left corner; other alignments move the start along
+        // the turned text's own axes.
+        double dx = 0, dy = 0;
+        if ((TextAlign & 6) == 6 || (TextAlign & 6) == 2) {
+            const double width = FCanvas.TextExtent(text).cx;
+            dx = (TextAlign & 6) == 6 ? width / 2 : width;
+        }
+        if ((TextAlign & 24) == 24)
+            dy = FCanvas.GetTextMetrics().Ascent;
+        else if (TextAlign & 8)
+            dy = FCanvas.GetTextMetrics().Height;
+        if (dx != 0 || dy != 0) {
+            const double e = FCanvas.Font.Escapement * M_PI / 1800;
+            p.X = Saturate(p.X - dx * std::cos(e) - dy * std::sin(e));
+            p.Y = Saturate(p.Y + dx * std::sin(e) - dy * std::cos(e));
+        }
+        if (advances.size() >= std::size_t(text.size())) {
+            // Running sums mapped, so rounding does not add up.
+            std::vector<int> mapped;
+            double sum = 0;
+            int previous = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                sum += advances[std::size_t(i)];
+                const int at = MapWidth(sum);
+                mapped.push_back(at - previous);
+                previous = at;
+            }
+            FCanvas.TextOutAdvances(p.X, p.Y, text, mapped);
+        } else {
+            FCanvas.TextOut(p.X, p.Y, text);
+        }
+    }
+    void SaveDC()
+    {
+        if (FSaved >= 1000)
+            return;
+        FCanvas.SaveState();
+        ++FSaved;
+        FStates.push_back({WindowOrg, WindowExt, ViewportOrg, ViewportExt, MapMode, GraphicsMode, World, TextAlign});
+    }
+    void RestoreDC()
+    {
+        if (FSaved == 0)
+            return; // nothing saved: ignored
+        FCanvas.RestoreState();
+        --FSaved;
+        const TState s = FStates.back();
+        FStates.pop_back();
+        WindowOrg = s.WindowOrg, WindowExt = s.WindowExt, ViewportOrg = s.ViewportOrg, ViewportExt = s.ViewportExt;
+        MapMode = s.MapMode, GraphicsMode = s.GraphicsMode, World = s.World, TextAlign = s.TextAlign;
+        Recompute();
+    }
+
+    TCanvas& FCanvas;
+    double FAngle;
+
+private:
+    struct TState {
+        QPointF WindowOrg, WindowExt, ViewportOrg, ViewportExt;
+        int MapMode, GraphicsMode;
+        QTransform World;
+        unsigned TextAlign;
+    };
+    TRect FSource, FTarget;
+    QTransform FPoint;
+    double FSizeX = 1, FSizeY = 1;
+    int FSaved = 0;
+    std::vector<TState> FStates;
+};
+
+QString Latin1Text(const char* data, int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        const char c = data[i];
+        text += QChar(std::uint8_t(c));
+    }
+    return text;
+}
+
+} // namespace
+
+void PlayWmf(TCanvas& canvas, const QByteArray& data, const TRect& source, const TRect& target, double angle)
+{
+    constexpr qint64 kPlaceable = 22, kStandardHeader = 18;
+    if (data.size() < kPlaceable + kStandardHeader)
+        return;
+    TPlayer player(canvas, source, target, angle);
+    player.WindowOrg = QPointF(source.Left, source.Top);
+    player.WindowExt = QPointF(source.Right - source.Left, source.Bottom - source.Top);
+    player.ViewportOrg = player.WindowOrg;
+    player.ViewportExt = player.WindowExt;
+    if (!player.Recompute())
+        return;
+    const char* base = data.constData();
+    const qint64 end = data.size();
+    const int objectCount = qFromLittleEndian<std::uint16_t>(base + kPlaceable + 10);
+    player.Objects.resize(std::size_t(objectCount) + 10);
+    for (qint64 at = kPlaceable + kStandardHeader; at + 6 <= end;) {
+        const std::uint32_t words = qFromLittleEndian<std::uint32_t>(base + at);
+        if (words < 3 || qint64(words) * 2 > end - at)
+            break; // a size of 0 or past the end stops the playback
+        const std::uint16_t function = qFromLittleEndian<std::uint16_t>(base + at + 4);
+        const TRecord r(base + at + 6, qint64(words) * 2 - 6);
+        at += qint64(words) * 2;
+        // Parameters are 16-bit words; coordinates come y before x.
+        auto w = [&](int i) { return r.I16(2 * i); };
+        const int count = int(r.Size() / 2);
+        switch (function) {
+        case 0x0000:
+            return;
+        case 0x001E: player.SaveDC(); break;
+        case 0x0127: player.RestoreDC(); break;
+        case 0x0103: player.MapMode = w(0); player.Recompute(); break;
+        case 0x020B: player.WindowOrg = QPointF(w(1), w(0)); player.Recompute(); break;
+        case 0x020C: player.WindowExt = QPointF(w(1), w(0)); player.Recompute(); break;
+        case 0x020D: player.ViewportOrg = QPointF(w(1), w(0)); player.Recompute(); break;
+        case 0x020E: player.ViewportExt = QPointF(w(1), w(0)); player.Recompute(); break;
+        case 0x020F: player.WindowOrg += QPointF(w(1), w(0)); player.Recompute(); break;
+        case 0x0211: player.ViewportOrg += QPointF(w(1), w(0)); player.Recompute(); break;
+        case 0x0410:
+        case 0x0412: {
+            if (count < 4 || w(0) == 0 || w(2) == 0)
+                break; // a zero denominator skips the record
+            QPointF& ext = function == 0x0410 ? player.WindowExt : player.ViewportExt;
+            ext = QPointF(ext.x() * w(3) / w(2), ext.y() * w(1) / w(0));
+            player.Recompute();
+            break;
+        }
+        case 0x0201: break; // background colour: text is drawn transparent
+        case 0x012E: player.TextAlign = r.U16(0); break;
+        case 0x0209: canvas.Font.Color = TColor(r.U32(0)) & 0xFFFFFF; break;
+        case 0x0214: { const TPoint p = player.Map(w(1), w(0)); canvas.MoveTo(p.X, p.Y); break; }
+        case 0x0213: { const TPoint p = player.Map(w(1), w(0)); canvas.LineTo(p.X, p.Y); break; }
+        case 0x012D: player.Select(std::uint16_t(w(0))); break;
+        case 0x01F0: player.Delete(std::uint16_t(w(0))); break;
+        case 0x02FA: { // pen: style, width x, width y, colour
+            TObject o;
+            o.Kind = TObject::Pen;
+            o.PenValue = player.MakePen(r.U16(0), w(1), r.U32(6));
+            player.Add(o);
+            break;
+        }
+        case 0x02FC: { // brush: style, colour, hatch
+            TObject o;
+            o.Kind = TObject::Brush;
+            o.BrushValue = BrushOf(r.U16(0), r.U32(2), r.U16(6));
+            player.Add(o);
+            break;
+        }
+        case 0x00F8: {
+            TObject o;
+            o.Kind = TObject::Brush;
+            o.BrushValue = BrushOf(0, r.U32(0), 0);
+            player.Add(o);
+            break;
+        }
+        case 0x02FB: { // height, width, escapement, orientation, weight, italic/underline, strike/charset, ..., face
+            if (count < 9)
+                break;
+            int faceLength = 0;
+            while (18 + faceLength < r.Size() && faceLength < 32 && r.At(18)[faceLength])
+                ++faceLength;
+            TObject o;
+            o.Kind = TObject::Font;
+            o.FontValue = player.MakeFont(w(0), w(1), w(2), w(4), r.At(10)[0] != 0, r.At(11)[0] != 0,
+                                          r.At(12)[0] != 0, Latin1Text(r.At(18), faceLength));
+            player.Add(o);
+            break;
+        }
+        case 0x00F7: case 0x0142: case 0x02FD: case 0x06FE: case 0x06FF:
+            player.Add(TObject{}); // keeps the table's indices in step
+            break;
+        case 0x0324: case 0x0325: {
+            const int n = w(0);
+            if (n < 0 || 1 + 2 * n > count)
+                break;
+            std::vector<TPoint> points;
+            for (int i = 0; i < n; ++i)
+                points.push_back(player.Map(w(1 + 2 * i), w(2 + 2 * i)));
+            function == 0x0324 ? player.Polygon(points) : player.Polyline(points);
+            break;
+        }
+        case 0x0538: {
+            const int polygons = w(0);
+            if (polygons < 0 || 1 + polygons > count)
+                break;
+            int index = 1 + polygons;
+            for (int k = 0; k < polygons; ++k) {
+                const int n = w(1 + k);
+                if (n < 0 || index + 2 * n > count)
+                    break;
+                std::vector<TPoint> points;
+                for (int i = 0; i < n; ++i)
+                    points.push_back(player.Map(w(index + 2 * i), w(index + 1 + 2 * i)));
+                index += 2 * n;
+                player.Polygon(points);
+            }
+            break;
+        }
+        case 0x041B: if (count >= 4) player.Rectangle(w(3), w(2), w(1), w(0)); break;
+        case 0x0418: if (count >= 4) player.EllipticShape(w(3), w(2), w(1), w(0), 0); break;
+        case 0x061C: if (count >= 6) player.Rectangle(w(5), w(4), w(3), w(2)); break;
+        case 0x0817: case 0x081A: case 0x0830:
+            if (count >= 8)
+                player.EllipticShape(w(7), w(6), w(5), w(4), function == 0x0817 ? 1 : function == 0x0830 ? 2 : 3, w(3),
+                                     w(2), w(1), w(0));
+            break;
+        case 0x0521: { // count, string (padded to even), y, x
+            const int n = w(0);
+            const int words2 = (n + 1) / 2;
+            if (n < 0 || 1 + words2 + 2 > count)
+                break;
+            player.Text(w(2 + words2), w(1 + words2), Latin1Text(r.At(2), n), {});
+            break;
+        }
+        case 0x0A32: { // y, x, count, options, [rect], string, [advances]
+            if (count < 4)
+                break;
+            const int n = w(2);
+            const int options = r.U16(6);
+            const int textAt = options ? 8 : 4;
+            const int words2 = (n + 1) / 2;
+            if (n < 0 || textAt + words2 > count)
+                break;
+            std::vector<double> advances;
+            if (textAt + words2 + n <= count)
+                for (int i = 0; i < n; ++i)
+                    advances.push_back(w(textAt + words2 + i));
+            player.Text(w(1), w(0), Latin1Text(r.At(2 * textAt), n), advances);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void PlayEmf(TCanvas& canvas, const QByteArray& data, const TRect& source, const TRect& target, double angle)
+{
+    if (data.size() < 100)
+        return;
+    TPlayer player(canvas, source, target, angle);
+    player.MapMode = 1;
+    const TRecord header(data.constData(), data.size());
+    // Reference device: pixels per millimetre, for the fixed map modes.
+    const double pxPerMmX = header.I32(80) > 0 ? double(header.I32(72)) / header.I32(80) : 1.0;
+    const double pxPerMmY = header.I32(84) > 0 ? double(header.I32(76)) / header.I32(84) : 1.0;
+    if (!player.Recompute())
+        return;
+    const qint64 end = std::min<qint64>(data.size(), header.U32(48));
+    const char* base = data.constData();
+    for (qint64 at = 0; at + 8 <= end;) {
+        const std::uint32_t type = qFromLittleEndian<std::uint32_t>(base + at);
+        const std::uint32_t size = qFromLittleEndian<std::uint32_t>(base + at + 4);
+        if (size < 8 || size % 4 != 0 || qint64(size) > end - at)
+            break;
+        const TRecord r(base + at + 8, qint64(size) - 8);
+        at += size;
+        auto i32 = [&](int k) { return r.I32(4 * k); };
+        auto points16 = [&](int countAt, int pointsAt) {
+            std::vector<TPoint> points;
+            const std::uint32_t n = r.U32(countAt);
+            if (!r.Has(pointsAt, qint64(n) * 4))
+                return points;
+            for (std::uint32_t k = 0; k < n; ++k)
+                points.push_back(player.Map(r.I16(pointsAt + 4 * k), r.I16(pointsAt + 4 * k + 2)));
+            return points;
+        };
+        auto points32 = [&](int countAt, int pointsAt) {
+            std::vector<TPoint> points;
+            const std::uint32_t n = r.U32(countAt);
+            if (!r.Has(pointsAt, qint64(n) * 8))
+                return points;
+            for (std::uint32_t k = 0; k < n; ++k)
+                points.push_back(player.Map(r.I32(pointsAt + 8 * k), r.I32(pointsAt + 8 * k + 4)));
+            return points;
+        };
+        switch (type) {
+        case 14:
+            return;
+        case 9: player.WindowExt = QPointF(i32(0), i32(1)); player.Recompute(); break;
+        case 10: player.WindowOrg = QPointF(i32(0), i32(1)); player.Recompute(); break;
+        case 11: player.ViewportExt = QPointF(i32(0), i32(1)); player.Recompute(); break;
+        case 12: player.ViewportOrg = QPointF(i32(0), i32(1)); player.Recompute(); break;
+        case 17: {
+            // The fixed modes in reference pixels; y grows upwards in all of them.
+            const int mode = i32(0);
+            static const double mmPerUnit[] = {0, 0, 0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
+            player.MapMode = mode;
+            if (mode >= 2 && mode <= 6) {
+                player.UnitScaleX = mmPerUnit[mode] * pxPerMmX;
+                player.UnitScaleY = -mmPerUnit[mode] * pxPerMmY;
+            }
+            player.Recompute();
+            break;
+        }
+        case 31: case 32: {
+            if (i32(1) == 0 || i32(3) == 0)
+                break;
+            QPointF& ext = type == 31 ? player.ViewportExt : player.WindowExt;
+            ext = QPointF(ext.x() * i32(0) / i32(1), ext.y() * i32(2) / i32(3));
+            player.Recompute();
+            break;
+        }
+        case 33: player.SaveDC(); break;
+        case 34: player.RestoreDC(); break;
+        case 35: case 36: {
+            const QTransform x(r.F32(0), r.F32(4), r.F32(8), r.F32(12), r.F32(16), r.F32(20));
+            bool finite = true;
+            for (int k = 0; k < 6; ++k)
+                finite = finite && std::isfinite(r.F32(4 * k));
+            if (!finite)
+                break;
+            const std::uint32_t mode = type == 35 ? 4 : r.U32(24);
+            if (mode == 1)
+                player.World = QTransform();
+            else if (mode == 2)
+                player.World = x * player.World;
+            else if (mode == 3)
+                player.World = player.World * x;
+            else if (mode == 4)
+                player.World = x;
+            player.GraphicsMode = 2;
+            player.Recompute();
+            break;
+        }
+        case 22: player.TextAlign = r.U32(0); break;
+        case 24: canvas.Font.Color = TColor(r.U32(0)) & 0xFFFFFF; break;
+        case 27: { const TPoint p = player.Map(i32(0), i32(1)); canvas.MoveTo(p.X, p.Y); break; }
+        case 54: { const TPoint p = player.Map(i32(0), i32(1)); canvas.LineTo(p.X, p.Y); break; }
+        case 37: {
+            const std::uint32_t index = r.U32(0);
+            if (index & 0x80000000u)
+                player.SelectStock(index & 0x7FFFFFFFu);
+            else
+                player.Select(index);
+            break;
+        }
+        case 40: player.Delete(r.U32(0)); break;
+        case 38: { // index, style, width (x, y), colour
+            TObject o;
+            o.Kind = TObject::Pen;
+            o.PenValue = player.MakePen(r.U32(4), i32(2), r.U32(16));
+            player.Store(r.U32(0), o);
+            break;
+        }
+        case 95: { // index, offsets..., style, width, brush style, colour
+            TObject o;
+            o.Kind = TObject::Pen;
+            o.PenValue = player.MakePen(r.U32(20), r.U32(24), r.U32(32));
+            player.Store(r.U32(0), o);
+            break;
+        }
+        case 39: {
+            TObject o;
+            o.Kind = TObject::Brush;
+            o.BrushValue = BrushOf(r.U32(4), r.U32(8), r.U32(12));
+            player.Store(r.U32(0), o);
+            break;
+        }
+        case 93: case 94: case 49: {
+            player.Store(r.U32(0), TObject{});
+            break;
+        }
+        case 82: { // index, LOGFONTW: height, width, escapement, orientation, weight, italic.., face at 28
+            if (!r.Has(4, 92))
+                break;
+            QString face;
+            for (int k = 0; k < 32; ++k) {
+                const std::uint16_t c = r.U16(4 + 28 + 2 * k);
+                if (!c)
+                    break;
+                face += QChar(c);
+            }
+            TObject o;
+            o.Kind = TObject::Font;
+            o.FontValue = player.MakeFont(r.I32(4), r.I32(8), r.I32(12), r.I32(20), r.At(24)[0] != 0,
+                                          r.At(25)[0] != 0, r.At(26)[0] != 0, face);
+            player.Store(r.U32(0), o);
+            break;
+        }
+        case 43: player.Rectangle(i32(0), i32(1), i32(2), i32(3)); break;
+        case 44: player.Rectangle(i32(0), i32(1), i32(2), i32(3)); break;
+        case 42: player.EllipticShape(i32(0), i32(1), i32(2), i32(3), 0); break;
+        case 45: case 46: case 47:
+            player.EllipticShape(i32(0), i32(1), i32(2), i32(3), type == 45 ? 1 : type == 46 ? 2 : 3, i32(4), i32(5),
+                                 i32(6), i32(7));
+            break;
+        case 3: player.Polygon(points32(16, 20)); break;
+        case 4: case 2: case 5: player.Polyline(points32(16, 20)); break;
+        case 86: player.Polygon(points16(16, 20)); break;
+        case 87: case 85: player.Polyline(points16(16, 20)); break;
+        case 88: case 89: {
+            std::vector<TPoint> points{canvas.PenPos()};
+            const auto more = points16(16, 20);
+            points.insert(points.end(), more.begin(), more.end());
+            player.Polyline(points);
+            if (!more.empty())
+                canvas.MoveTo(more.back().X, more.back().Y);
+            break;
+        }
+        case 90: case 91: case 7: case 8: {
+            // bounds, polygons, total points, counts, points
+            const std::uint32_t polygons = r.U32(16), total = r.U32(20);
+            const bool wide = type == 7 || type == 8;
+            const qint64 countsAt = 24, pointsAt = countsAt + qint64(polygons) * 4;
+            if (!r.Has(countsAt, qint64(polygons) * 4) || !r.Has(pointsAt, qint64(total) * (wide ? 8 : 4)))
+                break;
+            qint64 next = 0;
+            for (std::uint32_t k = 0; k < polygons; ++k) {
+                const std::uint32_t n = r.U32(countsAt + 4 * k);
+                if (next + n > total)
+                    break;
+                std::vector<TPoint> points;
+                for (std::uint32_t j = 0; j < n; ++j, ++next)
+                    points.push_back(wide ? player.Map(r.I32(pointsAt + 8 * next), r.I32(pointsAt + 8 * next + 4))
+                                          : player.Map(r.I16(pointsAt + 4 * next), r.I16(pointsAt + 4 * next + 2)));
+                (type == 91 || type == 8) ? player.Polygon(points) : player.Polyline(points);
+            }
+            break;
+        }
+        case 83: case 84: { // bounds, mode, scales, EMRTEXT: reference, count, offString, options, rect, offDx
+            const qint64 text = 28; // record offset 36 less the 8-byte record head
+            const std::int32_t x = r.I32(text), y = r.I32(text + 4);
+            const std::uint32_t n = r.U32(text + 8), offString = r.U32(text + 12), offDx = r.U32(text + 36);
+            const qint64 charSize = type == 84 ? 2 : 1;
+            if (n > 100000 || !r.Has(qint64(offString) - 8, qint64(n) * charSize))
+                break;
+            QString string;
+            for (std::uint32_t k = 0; k < n; ++k)
+                string += type == 84 ? QChar(r.U16(qint64(offString) - 8 + 2 * k))
+                                     : QChar(std::uint8_t(r.At(qint64(offString) - 8 + k)[0]));
+            std::vector<double> advances;
+            if (offDx >= 8 && r.Has(qint64(offDx) - 8, qint64(n) * 4))
+                for (std::uint32_t k = 0; k < n; ++k)
+                    advances.push_back(r.I32(qint64(offDx) - 8 + 4 * k));
+            player.Text(x, y, string, advances);
+            break;
+        }
+        case 81: { // StretchDIBits, drawn unturned only
+            if (angle != 0 || !r.Has(0, 72))
+                break;
+            const std::int32_t dx = i32(4), dy = i32(5), sx = i32(6), sy = i32(7), sw = i32(8), sh = i32(9);
+            const std::uint32_t offBmi = r.U32(40), cbBmi = r.U32(44), offBits = r.U32(48), cbBits = r.U32(52);
+            const std::int32_t dw = i32(16), dh = i32(17);
+            if (offBmi < 8 || offBits < 8 || !r.Has(qint64(offBmi) - 8, cbBmi) || !r.Has(qint64(offBits) - 8, cbBits))
+                break;
+            QByteArray dib(r.At(qint64(offBmi) - 8), qsizetype(cbBmi));
+            dib.append(r.At(qint64(offBits) - 8), qsizetype(cbBits));
+            const QImage image = UnpackDib(dib);
+            if (image.isNull())
+                break;
+            const TPoint a = player.Map(dx, dy), b = player.Map(qint64(dx) + dw, qint64(dy) + dh);
+            const TRect dest{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+            // The source rectangle counts rows from the bottom of a bottom-up DIB.
+            canvas.StretchDraw(dest, image.mirrored(dw < 0, dh < 0),
+                               TRect{sx, image.height() - sy - sh, sx + sw, image.height() - sy});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
