@@ -206,7 +206,7 @@ TEST_F(EnglishTexts, SwitchingToEnglishRelabelsOpenWindows)
 TEST_F(EnglishTexts, NoGermanTextIsLeftAfterSwitchingToEnglish)
 {
     static const QStringList kSameInBoth = {
-        "OK", "Zoom", "Design", "Horizontal", "Text", "Barcode", "Ellipse", "Symbol",
+        "OK", "Zoom", "Design", "Horizontal", "Text", "Barcode", "Ellipse", "Symbol", "Gamma",
         // Marks of the distances in the stock schematic.
         "RX", "RY", "AX", "AY", "X", "Y",
     };

@@ -14,6 +14,7 @@
 #include "figures/dialogs/DlgFeldAuswahl.h"
 #include "figures/dialogs/DlgPosition.h"
 #include "locale/dialogs/FormLocalizer.h"
+#include "pictures/dialogs/DlgFilterHKIG.h"
 #include "printing/dialogs/TCILDruckDlg.h"
 #include "printing/dialogs/TDlgDruckAbbrechen.h"
 #include "printing/dialogs/TDlgDruckPosition2.h"
@@ -67,6 +68,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TBarcodeDlg>("TBarcodeDlg"),
         Window<TDlgVideoFelder>("TDlgVideoFelder"),
         Window<TDlgFeldAuswahl>("TDlgFeldAuswahl"),
+        Window<TDlgFilterHKIG>("TDlgFilterHKIG"),
 
         // Printing.
         Window<TDlgDruckauswahl>("TDlgDruckauswahl"),

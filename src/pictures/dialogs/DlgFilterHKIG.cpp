@@ -37,6 +37,7 @@ QPixmap Shown(const QImage& image)
 
 TDlgFilterHKIG::TDlgFilterHKIG(QWidget* parent) : QDialog(parent), FOld(Panel()), FNew(Panel())
 {
+    setObjectName(QStringLiteral("DlgFilterHKIG"));
     setWindowTitle(QStringLiteral("Bildnachbearbeitung"));
     FOld->setObjectName(QStringLiteral("panAlt"));
     FNew->setObjectName(QStringLiteral("panNeu"));
@@ -45,11 +46,14 @@ TDlgFilterHKIG::TDlgFilterHKIG(QWidget* parent) : QDialog(parent), FOld(Panel())
     panels->addWidget(FNew);
     auto* grid = new QGridLayout;
     const char* names[] = {"Helligkeit", "Kontrast", "Intensität", "Gamma"};
+    const char* labels[] = {"Helligkeit", "Kontrast", "Intensitaet", "Gamma"};
     for (int i = 0; i < 4; ++i) {
         FSliders[i] = new QSlider(Qt::Horizontal);
         FSliders[i]->setRange(-100, 100); // gamma: 10^(position/100), 0.1 … 10
         FSliders[i]->setObjectName(QString::fromUtf8(names[i]));
-        grid->addWidget(new QLabel(QString::fromUtf8(names[i])), i, 0);
+        auto* caption = new QLabel(QString::fromUtf8(names[i]));
+        caption->setObjectName(QStringLiteral("lbl") + QString::fromUtf8(labels[i]));
+        grid->addWidget(caption, i, 0);
         grid->addWidget(FSliders[i], i, 1);
         connect(FSliders[i], &QSlider::valueChanged, this, [this] { UpdatePreview(); });
     }
