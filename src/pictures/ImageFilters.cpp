@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "pictures/HSLColor.h"
+
 namespace {
 
 int RoundEven(double v)
@@ -17,55 +19,12 @@ std::uint8_t Clamp255(int v)
     return std::uint8_t(std::clamp(v, 0, 255));
 }
 
-void RgbToHsl(int red, int green, int blue, double& h, double& s, double& l)
+// A pixel's bytes are blue, green, red.
+void SetPixel(std::uint8_t* p, TColor c)
 {
-    const double r = red / 255.0, g = green / 255.0, b = blue / 255.0;
-    const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    l = (mx + mn) / 2;
-    if (mx == mn) {
-        h = s = 0;
-        return;
-    }
-    const double d = mx - mn;
-    s = l < 0.5 ? d / (mx + mn) : d / (2 - mx - mn);
-    if (mx == r)
-        h = (g - b) / d;
-    else if (mx == g)
-        h = (b - r) / d + 2;
-    else
-        h = (r - g) / d + 4;
-    h /= 6;
-    if (h < 0)
-        h += 1;
-}
-
-std::uint8_t HueToRgb(double m1, double m2, double h)
-{
-    if (h < 0)
-        h += 1;
-    if (h > 1)
-        h -= 1;
-    double v = m1;
-    if (6 * h < 1)
-        v = m1 + (m2 - m1) * 6 * h;
-    else if (2 * h < 1)
-        v = m2;
-    else if (3 * h < 2)
-        v = m1 + (m2 - m1) * (2.0 / 3 - h) * 6;
-    return Clamp255(RoundEven(v * 255));
-}
-
-void HslToRgb(double h, double s, double l, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue)
-{
-    if (s == 0) {
-        red = green = blue = Clamp255(RoundEven(l * 255));
-        return;
-    }
-    const double m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
-    const double m1 = 2 * l - m2;
-    red = HueToRgb(m1, m2, h + 1.0 / 3);
-    green = HueToRgb(m1, m2, h);
-    blue = HueToRgb(m1, m2, h - 1.0 / 3);
+    p[0] = std::uint8_t(GetBValue(c));
+    p[1] = std::uint8_t(GetGValue(c));
+    p[2] = std::uint8_t(GetRValue(c));
 }
 
 // Calls the visitor with each pixel's blue, green and red bytes; nothing for a DIB whose
@@ -140,22 +99,25 @@ void FilterHSL(QByteArray& dib, const TFilterProgress& progress, double hueShift
         return;
     ForEachPixel(dib, progress, [&](std::uint8_t* p) {
         double h, s, l;
-        RgbToHsl(p[2], p[1], p[0], h, s, l);
+        RGBToHSL(RGB(p[2], p[1], p[0]), h, s, l);
         h = std::fmod(h + hueShift, 1.0); // into (0, 1]
         if (h <= 0)
             h += 1;
         s = std::clamp(s + saturationShift, 0.0, 1.0);
         l = std::clamp(l + lightnessShift, 0.0, 1.0);
-        HslToRgb(h, s, l, p[2], p[1], p[0]);
+        SetPixel(p, HSLToRGB(h, s, l));
     });
 }
 
 void FilterColorize(QByteArray& dib, const TFilterProgress& progress, double saturation, double hue)
 {
     TChannelTable red{}, green{}, blue{};
-    for (int i = 0; i < 256; ++i)
-        HslToRgb(hue, std::clamp(saturation, 0.0, 1.0), i / 255.0, red[std::size_t(i)], green[std::size_t(i)],
-                 blue[std::size_t(i)]);
+    for (int i = 0; i < 256; ++i) {
+        const TColor c = HSLToRGB(hue, std::clamp(saturation, 0.0, 1.0), i / 255.0);
+        red[std::size_t(i)] = std::uint8_t(GetRValue(c));
+        green[std::size_t(i)] = std::uint8_t(GetGValue(c));
+        blue[std::size_t(i)] = std::uint8_t(GetBValue(c));
+    }
     ForEachPixel(dib, progress, [&](std::uint8_t* p) {
         const int grey = (p[0] + p[1] + p[2]) / 3;
         p[0] = blue[std::size_t(grey)];
