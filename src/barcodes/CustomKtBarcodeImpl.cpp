@@ -230,19 +230,17 @@ void TCustomKtBarcodeImpl::AddModuleRun(std::vector<TModuleRun>& runs, double x1
 void TCustomKtBarcodeImpl::FillModules(TScaleCanvas& canvas, const TAffineMatrix& matrix,
                                        const std::vector<TModuleRun>& runs)
 {
-    if (runs.empty())
-        return;
-    std::vector<TPoint> points;
-    points.reserve(runs.size() * 4);
+    // One polygon per run: the raster painter fills a path of many turned parts far more slowly
+    // than the parts one by one.
+    canvas.Pen().Style = TPenStyle::psClear;
     for (const TModuleRun& r : runs) {
         const TFloatPoint corners[4] = {TurnPoint(matrix, r.X1, r.Y1), TurnPoint(matrix, r.X2, r.Y1),
                                         TurnPoint(matrix, r.X2, r.Y2), TurnPoint(matrix, r.X1, r.Y2)};
-        for (const TFloatPoint& c : corners)
-            points.push_back({canvas.XToPixel(c.X), canvas.YToPixel(c.Y)});
+        TPoint points[4];
+        for (int i = 0; i < 4; ++i)
+            points[i] = {canvas.XToPixel(corners[i].X), canvas.YToPixel(corners[i].Y)};
+        canvas.Canvas()->Polygon(points, 4);
     }
-    const std::vector<int> counts(runs.size(), 4);
-    canvas.Pen().Style = TPenStyle::psClear;
-    canvas.Canvas()->PolyPolygon(points.data(), counts.data(), int(counts.size()));
     canvas.Pen().Style = TPenStyle::psSolid;
 }
 

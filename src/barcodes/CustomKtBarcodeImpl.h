@@ -108,8 +108,8 @@ public:
     };
     // Adds a run, joined to the last one where they meet edge to edge at the same height.
     static void AddModuleRun(std::vector<TModuleRun>& runs, double x1, double y1, double x2, double y2);
-    // Fills the turned runs in one call with the current brush, without outline. Spaces and
-    // quiet zones are not filled: the white background under the symbol already covers them.
+    // Fills the turned runs with the current brush, without outline. Spaces and quiet zones
+    // are not filled: the white background under the symbol already covers them.
     void FillModules(TScaleCanvas& canvas, const TAffineMatrix& matrix, const std::vector<TModuleRun>& runs);
     // The engine box with a red cross and the message in it.
     void DrawMessage(TScaleCanvas& canvas, const QString& text);
