@@ -15,6 +15,7 @@
 #include "figures/Figures.h"
 #include "figures/GradientIniFile.h"
 #include "figures/GradientRenderer.h"
+#include "pictures/HSLColor.h"
 #include "platform/Canvas.h"
 #include "platform/Errors.h"
 #include "platform/PainterCanvas.h"
@@ -113,58 +114,6 @@ QImage RenderGradient(int width, int height, const TGradientpalette& palette, co
     canvas.SetAntialiased(false);
     DrawGradient(canvas, TRect{0, 0, image.width(), image.height()}, palette, params, step);
     return image;
-}
-
-// The hexcone model with hue 0 for greys.
-void ToHsl(TColor c, double& h, double& s, double& l)
-{
-    const double r = GetRValue(c) / 255.0, g = GetGValue(c) / 255.0, b = GetBValue(c) / 255.0;
-    const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    l = (mx + mn) / 2;
-    if (mx == mn) {
-        h = s = 0;
-        return;
-    }
-    const double d = mx - mn;
-    s = l < 0.5 ? d / (mx + mn) : d / (2 - mx - mn);
-    if (mx == r)
-        h = (g - b) / d;
-    else if (mx == g)
-        h = (b - r) / d + 2;
-    else
-        h = (r - g) / d + 4;
-    h /= 6;
-    if (h < 0)
-        h += 1;
-}
-
-int HueToChannel(double m1, double m2, double h)
-{
-    if (h < 0)
-        h += 1;
-    else if (h > 1)
-        h -= 1;
-    double v;
-    if (6 * h < 1)
-        v = m1 + (m2 - m1) * 6 * h;
-    else if (2 * h < 1)
-        v = m2;
-    else if (3 * h < 2)
-        v = m1 + (m2 - m1) * (2.0 / 3 - h) * 6;
-    else
-        v = m1;
-    return std::clamp(RoundToInt(v * 255), 0, 255);
-}
-
-TColor FromHsl(double h, double s, double l)
-{
-    if (s == 0) {
-        const int v = std::clamp(RoundToInt(l * 255), 0, 255);
-        return RGB(v, v, v);
-    }
-    const double m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
-    const double m1 = 2 * l - m2;
-    return RGB(HueToChannel(m1, m2, h + 1.0 / 3), HueToChannel(m1, m2, h), HueToChannel(m1, m2, h - 1.0 / 3));
 }
 
 std::uint32_t ReadU32(const QByteArray& b, int at)
@@ -551,8 +500,8 @@ TColor TFillData::ShadedColor(bool light) const
         return kSilver;
     }
     double h, s, l;
-    ToHsl(base, h, s, l);
-    return light ? FromHsl(h, 0.4, std::min(l, 0.5)) : FromHsl(h, 0.3, std::min(l, 0.4));
+    RGBToHSL(base, h, s, l);
+    return light ? HSLToRGB(h, 0.4, std::min(l, 0.5)) : HSLToRGB(h, 0.3, std::min(l, 0.4));
 }
 
 void TFillData::FillPolygonShaded(TCanvas& canvas, const TPoint* points, int count, bool light)

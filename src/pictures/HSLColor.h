@@ -1,6 +1,7 @@
 #pragma once
 // Colours between red/green/blue channels and hue, saturation and lightness (the hexcone
-// model). Used by the shaded parts of the shapes, the colour choosers and the colour filters.
+// model). Used by the shaded parts of the shapes, the colour choosers, the colour filters and
+// the pattern colours of fills.
 // H, S and L are 0...1 (a full turn of the colour circle is H = 1); colour values carry red
 // in the low byte, then green, then blue.
 
