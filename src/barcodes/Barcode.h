@@ -37,7 +37,7 @@ public:
     void DescribeFields(QJsonObject& fields) const override;
 
     // Runs the barcode dialog on the engine; on OK the figure takes the size of the symbol.
-    bool Edit();
+    bool Edit() override;
 
     // Pushes centre, size and angle into the engine.
     void UpdateEngineGeometry();

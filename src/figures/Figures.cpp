@@ -275,6 +275,11 @@ bool TFigure::EditPosition()
     return EditPositionWith(pmCentre | pmSize | pmAngle, 1000.0);
 }
 
+bool TFigure::Edit()
+{
+    return false;
+}
+
 bool TFigure::EditPositionWith(int mode, double limit)
 {
     TPositionValues values{FCenterX, FCenterY, FWidth, FHeight, FAngle};

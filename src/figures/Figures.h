@@ -165,6 +165,9 @@ public:
     virtual void SaveTemplateProperties(TKtRegIniFile& ini, const QString& section);
     // The position dialog (centre, free size, angle); true when confirmed.
     virtual bool EditPosition();
+    // The figure's own editor (text, barcode, ... dialog); true when confirmed. Figures
+    // without one report false and change nothing.
+    virtual bool Edit();
 
     // Property setters of the format commands: true when the figure has the property and
     // applied it; the base has none of them.
