@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -433,6 +434,7 @@ TEST_F(TextDialogs, TextModuleDialogListsGroupsAndReturnsTheChosenText)
     EXPECT_TRUE(dialog.lbBausteine->wordWrap());
     QListWidgetItem* second = dialog.lbBausteine->item(1);
     EXPECT_EQ(second->toolTip(), "Zeile 1\nZeile 2");
+    EXPECT_EQ(dialog.lbBausteine->viewport()->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 800);
     EXPECT_GE(second->sizeHint().height(), 4 * dialog.lbBausteine->fontMetrics().lineSpacing());
 
     dialog.lbBausteine->setCurrentItem(dialog.lbBausteine->item(0));

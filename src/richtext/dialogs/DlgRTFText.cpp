@@ -46,14 +46,15 @@ QIcon ShapeIcon(int shape)
     QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1.5));
+    // Without smoothing the cut corners stay straight at this size.
+    painter.setRenderHint(QPainter::Antialiasing, shape == TRTFText::frRound);
+    painter.setPen(QPen(Qt::black, 1));
     const QRectF r(3.5, 5.5, 17, 13);
     QPainterPath path;
     if (shape == TRTFText::frSquare) {
         path.addRect(r);
     } else if (shape == TRTFText::frChamfer) {
-        const double c = 4;
+        const double c = 5;
         path.moveTo(r.left() + c, r.top());
         path.lineTo(r.right() - c, r.top());
         path.lineTo(r.right(), r.top() + c);

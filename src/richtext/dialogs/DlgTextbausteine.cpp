@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -15,6 +16,17 @@ namespace {
 constexpr int kGroupRole = Qt::UserRole + 1;
 constexpr int kTextRole = Qt::UserRole + 2;
 constexpr int kLinesPerModule = 4;
+constexpr int kHintDelay = 800; // ms the mouse rests on a module before its full text shows
+
+// The list's hints come after their own delay; everything else is the application's style.
+class THintDelayStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        return hint == SH_ToolTip_WakeUpDelay ? kHintDelay : QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
 
 QString RootTitle()
 {
@@ -44,6 +56,9 @@ TDlgTextbausteine::TDlgTextbausteine(QWidget* parent) : QDialog(parent)
     lbBausteine->setAlternatingRowColors(true);
     lbBausteine->setTextElideMode(Qt::ElideNone);
     lbBausteine->setMinimumWidth(300);
+    auto* hintStyle = new THintDelayStyle;
+    hintStyle->setParent(this);
+    lbBausteine->viewport()->setStyle(hintStyle);
     right->addWidget(lbBausteine, 1);
     lblKeineBausteine = new QLabel(QStringLiteral("Bitte wählen Sie eine Untergruppe aus"), this);
     lblKeineBausteine->setObjectName(QStringLiteral("lblKeineBausteine"));

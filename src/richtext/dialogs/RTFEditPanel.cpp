@@ -30,6 +30,8 @@ namespace {
 
 constexpr double kMaxShownLightness = 0.86;
 constexpr int kZoomSteps[] = {50, 75, 100, 125, 150, 200, 300, 400};
+// Fields are marked in the editor only; the writer knows nothing of backgrounds.
+const QColor kFieldBackground(224, 224, 224);
 
 template <class T>
 T* Named(T* widget, const char* name)
@@ -262,6 +264,8 @@ void TRTFEditPanel::ApplyDisplay(double oldZoom)
         }
         if (f.hasProperty(RTFDocumentProperty::Color))
             change.setForeground(ToQColor(DisplayColor(StoredColorOf(f))));
+        if (f.hasProperty(RTFDocumentProperty::FieldName))
+            change.setBackground(kFieldBackground);
         return change;
     };
     // Fragments are collected first: changing formats may join or split them.
@@ -366,6 +370,7 @@ void TRTFEditPanel::InsertCharacter(const QString& character, const QString& fac
     const QTextCharFormat before = reText->currentCharFormat();
     QTextCharFormat inserted = before;
     inserted.clearProperty(RTFDocumentProperty::FieldName);
+    inserted.clearBackground();
     inserted.setFontFamilies(QStringList{face});
     // The character is Unicode already: it is written for the face as it is.
     inserted.setProperty(RTFDocumentProperty::Charset, 0);
@@ -449,6 +454,7 @@ void TRTFEditPanel::CursorMoved()
         if (f.hasProperty(RTFDocumentProperty::FieldName)) {
             // Text typed next to a field is ordinary text.
             f.clearProperty(RTFDocumentProperty::FieldName);
+            f.clearBackground();
             FUpdating = true;
             reText->setCurrentCharFormat(f);
             FUpdating = false;
