@@ -299,6 +299,38 @@ TEST_F(TextDialogs, AFieldSurvivesEditingAndFormattingAroundIt)
     EXPECT_TRUE(after.contains("neu//Arial/12/2/000000")) << after.join(" | ").toStdString();
 }
 
+TEST_F(TextDialogs, BackspaceAndDeleteRemoveAFieldWhole)
+{
+    TDlgRTFText dialog;
+    TRTFTextDialogData data;
+    data.RTF = kFieldRtf;
+    dialog.LoadFrom(data);
+    QTextEdit* edit = dialog.Editor->reText;
+    const QString shown = edit->toPlainText();
+    ASSERT_EQ(shown, "Nr. <LFDNR> Ende");
+
+    // From behind the field.
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(edit, Qt::Key_Right);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->toPlainText(), "Nr.  Ende");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->toPlainText(), "Nr. Ende");
+
+    // From before it, and once it is gone the key deletes characters again.
+    dialog.LoadFrom(data);
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(edit, Qt::Key_Right);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->toPlainText(), "Nr.  Ende");
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->toPlainText(), "Nr. Ende");
+    dialog.StoreTo(data);
+    EXPECT_EQ(Tokens(data.RTF), QStringList({"Nr.//Arial/12/0/000000", "Ende//Arial/12/0/000000"}));
+}
+
 TEST_F(TextDialogs, TooLightColoursAreShownDarkerAndStoredAsTheyAre)
 {
     EXPECT_EQ(TRTFEditPanel::DisplayColor(0x00123456), TColor(0x00123456));

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -73,16 +74,19 @@ QIcon ColorIcon(TColor color)
     return QIcon(pixmap);
 }
 
-// The fragment of the block that holds a field and has the position strictly inside it.
-bool FieldAround(const QTextBlock& block, int position, int& start, int& end)
+// The field fragment that holds the character at the position (start <= position < end).
+bool FieldAt(const QTextDocument& document, int position, int& start, int& end)
 {
+    if (position < 0)
+        return false;
+    const QTextBlock block = document.findBlock(position);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid() || !fragment.charFormat().hasProperty(RTFDocumentProperty::FieldName))
             continue;
         start = fragment.position();
         end = start + fragment.length();
-        if (position > start && position < end)
+        if (position >= start && position < end)
             return true;
     }
     return false;
@@ -185,6 +189,7 @@ TRTFEditPanel::TRTFEditPanel(QWidget* parent) : QWidget(parent)
     connect(cbZoom, &QComboBox::activated, this, [this](int index) { SetZoom(cbZoom->itemData(index).toInt()); });
     connect(btnSonderzeichen, &QPushButton::clicked, this, &TRTFEditPanel::ChooseCharacter);
     connect(btnTextbausteine, &QPushButton::clicked, this, &TRTFEditPanel::ChooseTextModule);
+    reText->installEventFilter(this);
     connect(reText, &QTextEdit::currentCharFormatChanged, this, &TRTFEditPanel::UpdateControls);
     connect(reText, &QTextEdit::cursorPositionChanged, this, &TRTFEditPanel::CursorMoved);
 
@@ -440,7 +445,7 @@ void TRTFEditPanel::CursorMoved()
     QTextCursor cursor = reText->textCursor();
     int position = cursor.position();
     int start = 0, end = 0;
-    if (!cursor.hasSelection() && FieldAround(cursor.block(), position, start, end)) {
+    if (!cursor.hasSelection() && FieldAt(*reText->document(), position, start, end) && position > start) {
         // Coming from behind the field the cursor jumps before it, otherwise behind it.
         position = FLastPosition >= end ? start : end;
         cursor.setPosition(position);
@@ -481,4 +486,24 @@ void TRTFEditPanel::ChooseTextModule()
 {
     if (const std::optional<QString> text = TDlgTextbausteine::ChooseModule(this))
         InsertText(*text);
+}
+
+bool TRTFEditPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != reText || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QTextCursor cursor = reText->textCursor();
+    if ((key != Qt::Key_Backspace && key != Qt::Key_Delete) || cursor.hasSelection())
+        return QWidget::eventFilter(watched, event);
+    // A field goes as a whole, never a character of it.
+    const int position = key == Qt::Key_Backspace ? cursor.position() - 1 : cursor.position();
+    int start = 0, end = 0;
+    if (!FieldAt(*reText->document(), position, start, end))
+        return QWidget::eventFilter(watched, event);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    reText->setTextCursor(cursor);
+    return true;
 }

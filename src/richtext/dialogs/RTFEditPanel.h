@@ -4,7 +4,8 @@
 // a zoom, special characters and text modules. The editor may show sizes (zoom) and colours
 // (too light to see) other than those stored: the stored ones travel in the formats'
 // properties and are what is written and reported. Fields stay whole: the cursor does not
-// stop inside one, and text typed next to one is no part of it.
+// stop inside one, Backspace and Delete take all of it, and text typed next to one is no part
+// of it.
 
 #include <QByteArray>
 #include <QWidget>
@@ -56,6 +57,10 @@ public:
     QPushButton* btnSonderzeichen = nullptr;
     QPushButton* btnTextbausteine = nullptr;
     QTextEdit* reText = nullptr;
+
+protected:
+    // Backspace and Delete next to a field remove the whole field.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MergeFormat(const QTextCharFormat& format);
