@@ -161,6 +161,11 @@ constexpr TDefault kDefaults[] = {
     {"IDS_DLGSELETIKETTFILTER", "Suchen: Name oder Größe, z. B. 70 x 37"},
     {"IDS_DLGDRUCKENWEITER", "Weiter"},
     {"IDS_DLGDRUCKENDRUCKEN", "Drucken"},
+    // Choosing a picture file.
+    {"IDS_PICTUREFILECAPTION", "Grafik einfügen"},
+    {"IDS_PICTUREFILTER",
+     "Grafiken (*.png, *.jpg, *.bmp, *.gif, *.tif, *.webp, *.ico, *.wmf, *.emf)|"
+     "*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.webp;*.ico;*.wmf;*.emf|alle Dateien (*.*)|*.*"},
 };
 
 // Key names used in shortcut texts.

@@ -10,6 +10,7 @@
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
 #include "pictures/Bild32.h"
+#include "support/PdfPage.h"
 #include "printing/DocumentPrintSource.h"
 #include "printing/PdfPrinterFixture.h"
 #include "printing/PrintJob.h"
@@ -71,4 +72,11 @@ TEST_F(PrintedPictures, SheetOfOnePhotoHoldsTheImageOncePerAngle)
     const QByteArray bytes = pdf.readAll();
     EXPECT_LT(bytes.size(), 3 * jpeg.size());
     EXPECT_EQ(bytes.count("/Subtype /Image"), 2);
+    // Every label carries its pictures: the last one of the sheet too.
+    if (!HavePdfRenderer())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const QImage page = RenderPdfPage(PdfFile());
+    ASSERT_FALSE(page.isNull());
+    for (const double x : {5.0, 13.0})
+        EXPECT_LT(qGray(page.pixel(int((11 * 17.5 + x) * 10), int((8 + 19 * 14 + 7) * 10))), 250) << x;
 }
