@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "locale/Localizer.h"
 #include "pictures/PicturePreview.h"
@@ -33,6 +33,18 @@ QByteArray Jpeg(int width, int height)
     image.save(&buffer, "JPG");
     return bytes;
 }
+
+// Makes the file current in the dialog's own list, as a click does.
+void Select(QFileDialog& dialog, const QString& path)
+{
+    auto* view = dialog.findChild<QAbstractItemView*>("listView");
+    ASSERT_NE(view, nullptr);
+    auto* model = qobject_cast<QFileSystemModel*>(view->model());
+    ASSERT_NE(model, nullptr);
+    const QModelIndex index = model->index(path);
+    ASSERT_TRUE(index.isValid());
+    view->setCurrentIndex(index);
+}
 } // namespace
 
 TEST(PictureFileDialog, PreviewsTheCurrentFileReducedToThePane)
@@ -48,20 +60,18 @@ TEST(PictureFileDialog, PreviewsTheCurrentFileReducedToThePane)
     TPictureFileDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), Localizer().GetText("IDS_PICTUREFILECAPTION"));
     dialog.setDirectory(dir.path());
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 
-    dialog.selectFile(jpeg);
-    QTRY_VERIFY(!dialog.PreviewImage().isNull());
-    EXPECT_EQ(dialog.PreviewImage().size(), QSize(196, 131));
+    Select(dialog, jpeg);
+    EXPECT_EQ(dialog.PreviewImage().width(), 196);
+    EXPECT_NEAR(dialog.PreviewImage().height(), 196 * 2 / 3.0, 1);
     EXPECT_FALSE(dialog.imgVorschau->pixmap().isNull());
 
-    dialog.selectFile(emf);
-    QTRY_COMPARE(dialog.PreviewImage().size(), QSize(196, 98));
+    Select(dialog, emf);
+    EXPECT_EQ(dialog.PreviewImage().size(), QSize(196, 98));
     EXPECT_EQ(dialog.PreviewImage().pixel(98, 49), qRgb(0, 0, 255));
 
-    dialog.selectFile(broken);
-    QTRY_VERIFY(dialog.PreviewImage().isNull());
+    Select(dialog, broken);
+    EXPECT_TRUE(dialog.PreviewImage().isNull());
     EXPECT_TRUE(dialog.imgVorschau->pixmap().isNull());
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 #include "document/dialogs/LabelFileDialogs.h"
 #include "locale/Localizer.h"
@@ -43,15 +44,24 @@ TPictureFileDialog::TPictureFileDialog(QWidget* parent)
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     setNameFilters(NameFiltersFromPipeList(Localizer().GetText(QStringLiteral("IDS_PICTUREFILTER"))));
-    imgVorschau = new QLabel(this);
+    auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("pnlVorschau"));
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(QStringLiteral("Vorschau"), pane);
+    caption->setObjectName(QStringLiteral("lblVorschau"));
+    imgVorschau = new QLabel(pane);
     imgVorschau->setObjectName(QStringLiteral("imgVorschau"));
     imgVorschau->setFixedSize(kPreviewWidth, kPreviewHeight);
     imgVorschau->setAlignment(Qt::AlignCenter);
     imgVorschau->setFrameShape(QFrame::StyledPanel);
+    column->addWidget(caption);
+    column->addWidget(imgVorschau);
+    column->addStretch();
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-        grid->addWidget(imgVorschau, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
+        grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
     else if (layout())
-        layout()->addWidget(imgVorschau);
+        layout()->addWidget(pane);
     connect(this, &QFileDialog::currentChanged, this, &TPictureFileDialog::ShowPreview);
 }
 
