@@ -1,6 +1,5 @@
 #include "platform/EmfCanvas.h"
 
-#include <QFile>
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QtEndian>
