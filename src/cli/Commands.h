@@ -6,6 +6,7 @@
 int RunConvert(const QStringList& args);
 int RunInfo(const QStringList& args);
 int RunNew(const QStringList& args);
+int RunPicture(const QStringList& args);
 int RunPrint(const QStringList& args);
 int RunRender(const QStringList& args);
 int RunRtfTokens(const QStringList& args);

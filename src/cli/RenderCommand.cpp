@@ -1,37 +1,25 @@
 // render: one design as it prints, or the whole sheet with the design on every label, to
-// PNG, PDF or SVG.
+// PNG, PDF, SVG or EMF.
 
-#include <QFileInfo>
-#include <QImage>
-#include <QImageWriter>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
-#include <cmath>
 #include <cstdio>
-#include <memory>
 
 #include "cli/Commands.h"
+#include "cli/RenderOutput.h"
 #include "document/Etifiler.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TEtikett.h"
 #include "document/TLabelDocument.h"
 #include "figures/RegionScaleCanvas.h"
 #include "platform/Canvas.h"
-#include "platform/PainterCanvas.h"
 #include "platform/Errors.h"
-#include "platform/Rounding.h"
 
 namespace {
 constexpr const char* kRenderUsage =
     "usage: vornixlabel-cli render FILE [--design N] [--dpi D] [--sheet] -o OUT\n"
-    "  OUT ends in .png, .pdf or .svg\n"
+    "  OUT ends in .png, .pdf, .svg or .emf\n"
     "  on stocks with label regions (disc rings, round labels) each figure is clipped to the\n"
     "  region holding its centre, as it prints\n";
 constexpr int kMaxDpi = 2400;
-// A bitmap larger than this would only exhaust memory.
-constexpr double kMaxPixels = 400.0e6;
 
 struct TRenderOptions {
     QString File;
@@ -131,8 +119,7 @@ int RunRender(const QStringList& args)
         std::fputs(kRenderUsage, stderr);
         return 2;
     }
-    const QString kind = QFileInfo(o.Out).suffix().toLower();
-    if (kind != "png" && kind != "pdf" && kind != "svg") {
+    if (RenderKind(o.Out).isEmpty()) {
         std::fputs(kRenderUsage, stderr);
         return 2;
     }
@@ -148,55 +135,11 @@ int RunRender(const QStringList& args)
         const TEtikett& s = doc.Sheet();
         const double widthMM = o.Sheet ? s.PaperWidth() : s.DesignWidth();
         const double heightMM = o.Sheet ? s.PaperHeight() : s.DesignHeight();
-        const double w = std::max(1.0, std::round(widthMM / 25.4 * o.Dpi));
-        const double h = std::max(1.0, std::round(heightMM / 25.4 * o.Dpi));
-        if (!std::isfinite(w) || !std::isfinite(h) || w * h > kMaxPixels)
-            return Fail(QStringLiteral("vornixlabel-cli: the picture would be too large"));
-
-        if (kind == "png") {
-            QImage image(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
-            if (image.isNull())
-                return Fail(QStringLiteral("vornixlabel-cli: not enough memory for the picture"));
-            image.setDotsPerMeterX(RoundToInt(o.Dpi / 0.0254));
-            image.setDotsPerMeterY(RoundToInt(o.Dpi / 0.0254));
-            image.fill(Qt::white);
-            {
-                std::unique_ptr<TCanvas> device = CreatePainterCanvas(&image, TDeviceKind::Bitmap);
-                RenderOn(*device, o.Dpi, doc, design, o.Sheet);
-            }
-            QImageWriter writer(o.Out, "png");
-            if (!writer.write(image))
-                throw ELocalizedError("IDS_CANNOTSAVEFILE", {o.Out});
-        } else if (kind == "pdf") {
-            QPdfWriter pdf(o.Out);
-            pdf.setResolution(o.Dpi);
-            pdf.setPageSize(QPageSize(QSizeF(widthMM, heightMM), QPageSize::Millimeter));
-            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-            QPainter painter;
-            if (!painter.begin(&pdf))
-                throw ELocalizedError("IDS_CANNOTSAVEFILE", {o.Out});
-            painter.fillRect(QRectF(0, 0, w, h), Qt::white);
-            {
-                std::unique_ptr<TCanvas> device = std::make_unique<TPainterCanvas>(&painter, TDeviceKind::Printer);
-                RenderOn(*device, o.Dpi, doc, design, o.Sheet);
-            }
-            painter.end();
-        } else {
-            QSvgGenerator svg;
-            svg.setFileName(o.Out);
-            svg.setSize(QSize(int(w), int(h)));
-            svg.setViewBox(QRect(0, 0, int(w), int(h)));
-            svg.setResolution(o.Dpi);
-            QPainter painter;
-            if (!painter.begin(&svg))
-                throw ELocalizedError("IDS_CANNOTSAVEFILE", {o.Out});
-            painter.fillRect(QRectF(0, 0, w, h), Qt::white);
-            {
-                std::unique_ptr<TCanvas> device = std::make_unique<TPainterCanvas>(&painter, TDeviceKind::Metafile);
-                RenderOn(*device, o.Dpi, doc, design, o.Sheet);
-            }
-            painter.end();
-        }
+        const QString failure = WriteRendering(o.Out, widthMM, heightMM, o.Dpi, [&](TCanvas& device) {
+            RenderOn(device, o.Dpi, doc, design, o.Sheet);
+        });
+        if (!failure.isEmpty())
+            return Fail(QStringLiteral("vornixlabel-cli: ") + failure);
         return 0;
     } catch (const ELocalizedError& e) {
         return Fail(e.Message());

@@ -22,7 +22,7 @@ const char* kUsage =
     "                     (see 'stocks'), upright (0) or turned (1).\n"
     "  render FILE [--design N] [--dpi D] [--sheet] -o OUT\n"
     "                     Draw design N (from 1, default 1) as it prints, on white, at D dots per\n"
-    "                     inch (default 300) to PNG, PDF or SVG by OUT's extension; --sheet draws\n"
+    "                     inch (default 300) to PNG, PDF, SVG or EMF by OUT's extension; --sheet draws\n"
     "                     the whole sheet with the design on every label. Field texts show only\n"
     "                     when printed ('print').\n"
     "  print FILE (-o OUT.pdf | --printer NAME) [--designs 1,2] [--labels N | --sheets N]\n"
@@ -30,6 +30,10 @@ const char* kUsage =
     "        [--style inkjet|laser] [--no-clip] [-q]\n"
     "                     Print the label file as the program prints it, to a PDF file or a\n"
     "                     printer; the options are the choices of the print dialogs.\n"
+    "  picture FILE [--angle A] [--dpi D] [--size WxH] -o OUT\n"
+    "                     Draw one picture file (raster, WMF or EMF) through the picture figure as\n"
+    "                     a label shows it, turned by A degrees clockwise, into a box of W x H mm\n"
+    "                     (default: the picture's own size), on white, to PNG, SVG or EMF.\n"
     "  rtf-tokens FILE    Print the tokens the rich text reader builds from an RTF file as JSON.\n"
     "  stocks             Print the label stocks to choose from (the built-in catalogue, then\n"
     "                     the user's own stocks) as a JSON array, each with its number.\n"
@@ -72,6 +76,8 @@ int main(int argc, char** argv)
         return RunNew(args);
     if (command == "render")
         return RunRender(args);
+    if (command == "picture")
+        return RunPicture(args);
     if (command == "print")
         return RunPrint(args);
     if (command == "rtf-tokens")

@@ -255,3 +255,22 @@ void ExportSelectionAsSvg(TLabelDocument& document, const QString& fileName)
     if (!QFileInfo(fileName).isFile())
         throw ELocalizedError("IDS_CANNOTSAVEFILE", {fileName});
 }
+
+void ExportSelectionAsMetafile(TLabelDocument& document, const QString& fileName)
+{
+    TEinzelEtikett& design = document.CurrentDesign();
+    const bool any = design.SelectedCount() > 0;
+    if (!any)
+        UiServices().ShowWarning(Localizer().GetText("IDS_NOCOPYELEMENT"));
+    TScaler scaler(TCustomScaler::smAbstract);
+    scaler.SetPixelsPerMMX(float(TExportWMFCanvas::kDefaultPixelsPerInch / 25.4));
+    scaler.SetPixelsPerMMY(float(TExportWMFCanvas::kDefaultPixelsPerInch / 25.4));
+    const TMMBounds b = design.SelectionBoundsMM();
+    const TRect r = any ? scaler.RectToPixel(b.Left, b.Top, b.Right, b.Bottom) : TRect{0, 0, 0, 0};
+    TExportWMFCanvas canvas(r.Width() + 1, r.Height() + 1);
+    canvas.SetOriginPixelX(r.Left);
+    canvas.SetOriginPixelY(r.Top);
+    if (any)
+        design.ExportSelected(canvas);
+    canvas.SaveToFile(fileName);
+}

@@ -34,6 +34,8 @@ bool CanPaste();
 // The selection as an SVG drawing (without a selection: the warning IDS_NOCOPYELEMENT and an
 // empty drawing). IDS_CANNOTSAVEFILE when the file cannot be written.
 void ExportSelectionAsSvg(TLabelDocument& document, const QString& fileName);
+// The same as an enhanced metafile (EMF) through our own writer.
+void ExportSelectionAsMetafile(TLabelDocument& document, const QString& fileName);
 
 // Where a pasted picture goes: centred in the design area and scaled, keeping its
 // proportions, to 90 % of the area in the limiting direction. None when the picture or the

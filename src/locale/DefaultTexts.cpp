@@ -163,6 +163,11 @@ constexpr TDefault kDefaults[] = {
     {"IDS_DLGDRUCKENDRUCKEN", "Drucken"},
     {"IDS_TEXTMODULE_ROOT", "Textbausteine"},
     {"IDS_TEXTMODULE_NOMODULE", "Kein aktueller Baustein: %s"},
+    // Choosing a picture file.
+    {"IDS_PICTUREFILECAPTION", "Grafik einfügen"},
+    {"IDS_PICTUREFILTER",
+     "Grafiken (*.png, *.jpg, *.bmp, *.gif, *.tif, *.webp, *.ico, *.wmf, *.emf)|"
+     "*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.webp;*.ico;*.wmf;*.emf|alle Dateien (*.*)|*.*"},
 };
 
 // Key names used in shortcut texts.

@@ -86,6 +86,24 @@ constexpr TExclusion kExclusions[] = {
     {"TOpenLabelDialog", "qt_delete_action", "*"},
     {"TOpenLabelDialog", "qt_show_hidden_action", "*"},
     {"TOpenLabelDialog", "qt_new_folder_action", "*"},
+    // The picture file dialog: caption and filters are message texts, the rest is the
+    // toolkit's file dialog, as above.
+    {"TPictureFileDialog", "TPictureFileDialog", "Caption"},
+    {"TPictureFileDialog", "fileTypeCombo", "Items"},
+    {"TPictureFileDialog", "lookInLabel", "*"},
+    {"TPictureFileDialog", "lookInCombo", "*"},
+    {"TPictureFileDialog", "backButton", "*"},
+    {"TPictureFileDialog", "forwardButton", "*"},
+    {"TPictureFileDialog", "toParentButton", "*"},
+    {"TPictureFileDialog", "newFolderButton", "*"},
+    {"TPictureFileDialog", "listModeButton", "*"},
+    {"TPictureFileDialog", "detailModeButton", "*"},
+    {"TPictureFileDialog", "fileNameLabel", "*"},
+    {"TPictureFileDialog", "fileTypeLabel", "*"},
+    {"TPictureFileDialog", "qt_rename_action", "*"},
+    {"TPictureFileDialog", "qt_delete_action", "*"},
+    {"TPictureFileDialog", "qt_show_hidden_action", "*"},
+    {"TPictureFileDialog", "qt_new_folder_action", "*"},
 };
 } // namespace
 

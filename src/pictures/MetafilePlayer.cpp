@@ -1,5 +1,7 @@
 #include "pictures/MetafilePlayer.h"
 
+#include <QPainter>
+#include <QPolygon>
 #include <QTransform>
 #include <QtEndian>
 #include <algorithm>
@@ -717,24 +719,93 @@ void PlayEmf(TCanvas& canvas, const QByteArray& data, const TRect& source, const
             player.Text(x, y, string, advances);
             break;
         }
-        case 81: { // StretchDIBits, drawn unturned only
-            if (angle != 0 || !r.Has(0, 72))
+        case 76: case 77: case 80: case 81: {
+            // The bitmap records, at any angle: the source part goes onto the parallelogram of
+            // the mapped destination corners. BitBlt and StretchBlt count source rows from
+            // the top, SetDIBitsToDevice and StretchDIBits from the bottom of the DIB. A turned
+            // one is drawn through an image of its box, at most this large:
+            constexpr double kMaxTurnedPixels = 16.0e6;
+            constexpr int kMaxTurnedSide = 1 << 24;
+            struct TBlt {
+                std::int32_t dx, dy, dw, dh, sx, sy, sw, sh;
+                std::uint32_t offBmi, cbBmi, offBits, cbBits;
+            } b{};
+            const bool fromTop = type == 76 || type == 77;
+            if (type == 81 && r.Has(0, 72))
+                b = {i32(4), i32(5), i32(16), i32(17), i32(6), i32(7), i32(8), i32(9),
+                     r.U32(40), r.U32(44), r.U32(48), r.U32(52)};
+            else if (type == 80 && r.Has(0, 64))
+                b = {i32(4), i32(5), i32(8), i32(9), i32(6), i32(7), i32(8), i32(9),
+                     r.U32(40), r.U32(44), r.U32(48), r.U32(52)};
+            else if (type == 76 && r.Has(0, 92))
+                b = {i32(4), i32(5), i32(6), i32(7), i32(9), i32(10), i32(6), i32(7),
+                     r.U32(76), r.U32(80), r.U32(84), r.U32(88)};
+            else if (type == 77 && r.Has(0, 100))
+                b = {i32(4), i32(5), i32(6), i32(7), i32(9), i32(10), i32(23), i32(24),
+                     r.U32(76), r.U32(80), r.U32(84), r.U32(88)};
+            else
                 break;
-            const std::int32_t dx = i32(4), dy = i32(5), sx = i32(6), sy = i32(7), sw = i32(8), sh = i32(9);
-            const std::uint32_t offBmi = r.U32(40), cbBmi = r.U32(44), offBits = r.U32(48), cbBits = r.U32(52);
-            const std::int32_t dw = i32(16), dh = i32(17);
-            if (offBmi < 8 || offBits < 8 || !r.Has(qint64(offBmi) - 8, cbBmi) || !r.Has(qint64(offBits) - 8, cbBits))
+            const TPoint a = player.Map(b.dx, b.dy), right = player.Map(qint64(b.dx) + b.dw, b.dy),
+                         down = player.Map(b.dx, qint64(b.dy) + b.dh);
+            const TPoint across{right.X + down.X - a.X, right.Y + down.Y - a.Y};
+            if (b.cbBmi == 0) {
+                // A StretchBlt without bitmap fills its box with the background colour.
+                if (type == 77) {
+                    TBrush brush = canvas.Brush;
+                    TPen pen = canvas.Pen;
+                    canvas.Brush = TBrush{TColor(r.U32(68)) & 0xFFFFFF, TBrushStyle::bsSolid};
+                    canvas.Pen.Style = TPenStyle::psClear;
+                    player.Polygon({a, right, across, down});
+                    canvas.Brush = brush, canvas.Pen = pen;
+                }
                 break;
-            QByteArray dib(r.At(qint64(offBmi) - 8), qsizetype(cbBmi));
-            dib.append(r.At(qint64(offBits) - 8), qsizetype(cbBits));
+            }
+            if (b.offBmi < 8 || b.offBits < 8 || !r.Has(qint64(b.offBmi) - 8, b.cbBmi) ||
+                !r.Has(qint64(b.offBits) - 8, b.cbBits))
+                break;
+            QByteArray dib(r.At(qint64(b.offBmi) - 8), qsizetype(b.cbBmi));
+            dib.append(r.At(qint64(b.offBits) - 8), qsizetype(b.cbBits));
             const QImage image = UnpackDib(dib);
             if (image.isNull())
                 break;
-            const TPoint a = player.Map(dx, dy), b = player.Map(qint64(dx) + dw, qint64(dy) + dh);
-            const TRect dest{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-            // The source rectangle counts rows from the bottom of a bottom-up DIB.
-            canvas.StretchDraw(dest, image.mirrored(dw < 0, dh < 0),
-                               TRect{sx, image.height() - sy - sh, sx + sw, image.height() - sy});
+            const QRect source = QRect(b.sx, fromTop ? b.sy : image.height() - b.sy - b.sh, b.sw, b.sh)
+                                     .normalized()
+                                     .intersected(image.rect());
+            if (source.isEmpty())
+                break;
+            if (a.Y == right.Y && a.X == down.X) {
+                // Upright, perhaps mirrored: the canvas stretches it itself.
+                canvas.StretchDraw(TRect{a.X, a.Y, right.X, down.Y}, image,
+                                   TRect{source.left(), source.top(), source.right() + 1, source.bottom() + 1});
+                break;
+            }
+            const QPolygon corners({QPoint(a.X, a.Y), QPoint(right.X, right.Y), QPoint(across.X, across.Y),
+                                    QPoint(down.X, down.Y)});
+            const QRect box = corners.boundingRect().intersected(
+                QRect(QPoint(-kMaxTurnedSide, -kMaxTurnedSide), QPoint(kMaxTurnedSide, kMaxTurnedSide)));
+            if (box.isEmpty())
+                break;
+            // Turned into an image of the corners' box, transparent around the picture,
+            // reduced when that box would be too large to hold.
+            const double area = double(box.width()) * box.height();
+            const double reduce = area > kMaxTurnedPixels ? std::sqrt(kMaxTurnedPixels / area) : 1.0;
+            QImage turned(std::max(1, int(box.width() * reduce)), std::max(1, int(box.height() * reduce)),
+                          QImage::Format_ARGB32_Premultiplied);
+            if (turned.isNull())
+                break;
+            turned.fill(Qt::transparent);
+            const QImage part = image.copy(source);
+            const QTransform toDevice(double(right.X - a.X) / part.width(), double(right.Y - a.Y) / part.width(),
+                                      double(down.X - a.X) / part.height(), double(down.Y - a.Y) / part.height(),
+                                      a.X, a.Y);
+            {
+                QPainter painter(&turned);
+                painter.setTransform(toDevice * QTransform::fromTranslate(-box.left(), -box.top()) *
+                                     QTransform::fromScale(reduce, reduce));
+                painter.drawImage(0, 0, part);
+            }
+            canvas.StretchDraw(TRect{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()},
+                               turned);
             break;
         }
         default:

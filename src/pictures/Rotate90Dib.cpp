@@ -102,6 +102,8 @@ void TZPTRotate90DIB::Assign(const TZPTRotate90DIB& other)
 
 void TZPTRotate90DIB::Clear()
 {
+    FPrepared = QImage();
+    FPreparedQuarter = -1;
     FImage = QImage();
     FSource.clear();
     FExt.clear();
@@ -125,6 +127,8 @@ void TZPTRotate90DIB::SetDIBWithSource(const QImage& image, const QByteArray& by
 
 void TZPTRotate90DIB::AlphaTest()
 {
+    FPrepared = QImage();
+    FPreparedQuarter = -1;
     FImage = FImage.convertToFormat(QImage::Format_ARGB32);
     FHasAlpha = false;
     if (FImage.isNull())
@@ -172,10 +176,20 @@ void TZPTRotate90DIB::Draw(TCanvas& canvas, int angle, TPoint centre, int width,
     if (left >= right || top >= bottom)
         return;
     // Printers are fed at no more than 360 pixels per inch; the canvas stretches the result.
+    const bool device = canvas.Kind() == TDeviceKind::Printer || canvas.Kind() == TDeviceKind::Metafile;
     int l = 1;
-    if (canvas.Kind() == TDeviceKind::Printer)
+    if (device)
         while (canvas.PixelsPerInchY() / l > kMaxPrintPixelsPerInch)
             ++l;
+    const int quarter = ((angle % 360) + 360) % 360;
+    if (device && !FHasAlpha && quarter % 90 == 0) {
+        const QRect box = map.mapRect(QRectF(0, 0, iw, ih)).toRect();
+        const QImage& prepared = Prepared(quarter, (box.width() + l - 1) / l, (box.height() + l - 1) / l);
+        if (!prepared.isNull())
+            canvas.StretchDraw(TRect{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()},
+                               prepared);
+        return;
+    }
     const int dw = (right - left + l - 1) / l, dh = (bottom - top + l - 1) / l;
     QImage target(dw, dh, QImage::Format_ARGB32);
     if (target.isNull())
@@ -204,4 +218,20 @@ void TZPTRotate90DIB::Draw(TCanvas& canvas, int angle, TPoint centre, int width,
         }
     }
     canvas.StretchDraw(TRect{left, top, left + dw * l, top + dh * l}, target);
+}
+
+const QImage& TZPTRotate90DIB::Prepared(int quarter, int width, int height) const
+{
+    const QSize limit(std::max(1, width), std::max(1, height));
+    if (FPreparedQuarter == quarter && FPreparedLimit == limit)
+        return FPrepared;
+    QImage turned = quarter == 0 ? FImage : FImage.transformed(QTransform().rotate(quarter));
+    // Shrunk to the device box at the fed resolution, never enlarged.
+    const int w = std::min(limit.width(), turned.width()), h = std::min(limit.height(), turned.height());
+    if (w < turned.width() || h < turned.height())
+        turned = StretchDib(turned, w, h);
+    FPrepared = turned;
+    FPreparedQuarter = quarter;
+    FPreparedLimit = limit;
+    return FPrepared;
 }

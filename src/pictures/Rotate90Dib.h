@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 class TCanvas;
@@ -46,17 +47,24 @@ public:
     // Draws turned by angle degrees (clockwise on the page) into the device box of the given
     // centre and size. Each device pixel takes the nearest image pixel; an image with alpha
     // leaves every pixel that is not fully opaque as it was. Printers get at most 360 pixels
-    // per inch, scaled up by the canvas.
+    // per inch, scaled up by the canvas. On printers and metafiles an opaque image at a
+    // right angle goes whole, turned and reduced once; that image is kept for the next draw
+    // of the same size, so every label of a sheet draws the same image (a PDF holds it once).
     void Draw(TCanvas& canvas, int angle, TPoint centre, int width, int height) const;
     // In image pixels from the top: outside false, without alpha true, else alpha 255 only.
     bool IsOpaqueAt(int x, int y) const;
 
 private:
     void AlphaTest();
+    // The image turned by quarter turns and reduced to at most width x height, kept.
+    const QImage& Prepared(int quarter, int width, int height) const;
 
     QImage FImage;
     QByteArray FSource;
     QString FExt;
     QByteArray FExtRaw; // the extension as stored, written back as it was
     bool FHasAlpha = false;
+    mutable QImage FPrepared;
+    mutable int FPreparedQuarter = -1;
+    mutable QSize FPreparedLimit;
 };

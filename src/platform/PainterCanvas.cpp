@@ -738,7 +738,8 @@ void TPainterCanvas::StretchDraw(const TRect& dest, const QImage& image, const T
         return;
     // A destination given right-to-left or bottom-to-top mirrors the picture.
     const bool mirrorX = dest.Width() < 0, mirrorY = dest.Height() < 0;
-    QImage part = image.copy(src);
+    // The whole image is drawn as it is: a PDF writer keeps one copy of an image drawn again.
+    QImage part = src == image.rect() ? image : image.copy(src);
     if (mirrorX || mirrorY)
         part = part.mirrored(mirrorX, mirrorY);
     const QRectF target(std::min(dest.Left, dest.Right), std::min(dest.Top, dest.Bottom), std::abs(dest.Width()),

@@ -8,6 +8,8 @@
 #include "cli/CliTestSupport.h"
 #include "document/Etifiler.h"
 #include "document/SampleDocument.h"
+#include "figures/BmpScaleCanvas.h"
+#include "pictures/KtMetaFile.h"
 
 namespace {
 struct CliRender : ::testing::Test {
@@ -92,4 +94,22 @@ TEST_F(CliRender, PdfAndSvgAndUsageErrors)
     EXPECT_EQ(RunCli({"render", file, "--dpi", "0", "-o", dir.filePath("x.png")}).exitCode, 2);
     EXPECT_EQ(RunCli({"render", file, "--design", "3", "-o", dir.filePath("x.png")}).exitCode, 1);
     EXPECT_EQ(RunCli({"render", dir.filePath("missing.lab"), "-o", dir.filePath("x.png")}).exitCode, 1);
+}
+
+TEST_F(CliRender, EmfPlaysBackWithTheFiguresInPlace)
+{
+    const QString out = dir.filePath("d.emf");
+    const TCliRun r = RunCli({"render", file, "--dpi", "100", "-o", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TKtMetaFile meta;
+    ASSERT_TRUE(meta.LoadFromBytes(f.readAll()));
+    // 80 x 50 mm at 100 units per inch.
+    EXPECT_EQ(meta.Width(), qRound(80 * 100 / 25.4));
+    EXPECT_EQ(meta.Height(), qRound(50 * 100 / 25.4));
+    TBmpScaleCanvas canvas(meta.Width() + 1, meta.Height() + 1);
+    meta.Draw(*canvas.Canvas(), TPoint{meta.Width() / 2, meta.Height() / 2}, meta.Width(), meta.Height(), 0);
+    EXPECT_TRUE(Dark(canvas.Bitmap(), 20, 15, 100));
+    EXPECT_FALSE(Dark(canvas.Bitmap(), 20, 22, 100));
 }

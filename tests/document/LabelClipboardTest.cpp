@@ -13,6 +13,8 @@
 #include "document/Etifiler.h"
 #include "document/LabelClipboard.h"
 #include "document/SampleDocument.h"
+#include "figures/BmpScaleCanvas.h"
+#include "pictures/KtMetaFile.h"
 #include "locale/Localizer.h"
 #include "support/FakeUiServices.h"
 
@@ -175,4 +177,34 @@ TEST_F(LabelClipboard, SelectionExportsAsSvg)
     const QByteArray svg = f.readAll();
     EXPECT_TRUE(svg.contains("<svg"));
     EXPECT_TRUE(svg.contains("#000000")); // the black rectangle
+}
+
+TEST_F(LabelClipboard, SelectionExportsAsMetafile)
+{
+    QTemporaryDir dir;
+    TLabelDocument doc;
+    BuildSampleDocument(doc);
+    doc.Design(0).SelectFigure(1); // the black rectangle, 10 x 6 mm
+    const QString name = dir.filePath("auswahl.emf");
+    ExportSelectionAsMetafile(doc, name);
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TKtMetaFile meta;
+    ASSERT_TRUE(meta.LoadFromBytes(f.readAll()));
+    EXPECT_EQ(meta.Format(), TKtMetaFile::TFormat::Emf);
+    // The selection's box and one unit more, at 600 units per inch.
+    EXPECT_NEAR(meta.Width(), 10 * 600 / 25.4, 2);
+    EXPECT_NEAR(meta.Height(), 6 * 600 / 25.4, 2);
+    TBmpScaleCanvas canvas(100, 60);
+    meta.Draw(*canvas.Canvas(), TPoint{50, 30}, 100, 60, 0);
+    EXPECT_EQ(canvas.Bitmap().pixel(50, 30), qRgb(0, 0, 0));
+    EXPECT_TRUE(TFakeUiServices::Instance().Warnings.isEmpty());
+
+    // Without a selection: the warning, and an empty metafile all the same.
+    doc.Design(0).DeselectAll();
+    ExportSelectionAsMetafile(doc, name);
+    EXPECT_EQ(TFakeUiServices::Instance().Warnings, QStringList{Localizer().GetText("IDS_NOCOPYELEMENT")});
+    QFile again(name);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(meta.LoadFromBytes(again.readAll()));
 }

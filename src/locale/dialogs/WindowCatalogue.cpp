@@ -15,6 +15,7 @@
 #include "figures/dialogs/DlgPosition.h"
 #include "locale/dialogs/FormLocalizer.h"
 #include "pictures/dialogs/DlgFilterHKIG.h"
+#include "pictures/dialogs/PictureFileDialog.h"
 #include "printing/dialogs/TCILDruckDlg.h"
 #include "printing/dialogs/TDlgDruckAbbrechen.h"
 #include "printing/dialogs/TDlgDruckPosition2.h"
@@ -73,6 +74,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgVideoFelder>("TDlgVideoFelder"),
         Window<TDlgFeldAuswahl>("TDlgFeldAuswahl"),
         Window<TDlgFilterHKIG>("TDlgFilterHKIG"),
+        Window<TPictureFileDialog>("TPictureFileDialog"),
 
         // Rich text: the text dialogs and what they open.
         Window<TDlgRTFText>("TDlgRTFText"),

@@ -1,9 +1,14 @@
 #include "pictures/dialogs/PictureFileDialog.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
+#include "document/dialogs/LabelFileDialogs.h"
+#include "locale/Localizer.h"
+#include "pictures/PicturePreview.h"
 #include "settings/KtRegIniFile.h"
 
 namespace {
@@ -19,16 +24,65 @@ QString AskUser(QWidget* parent)
     const QString section = QStringLiteral("Vudeder"), key = QStringLiteral("LastDir");
     const QString folder = Settings().ReadString(
         section, key, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    const QString file = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Grafik einfügen"), folder,
-        QStringLiteral("Grafiken (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.ico *.wmf *.emf);;"
-                       "Alle Dateien (*)"));
-    if (!file.isEmpty())
-        Settings().WriteString(section, key, QFileInfo(file).absolutePath());
+    TPictureFileDialog dialog(parent);
+    if (QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString file = dialog.selectedFiles().constFirst();
+    Settings().WriteString(section, key, QFileInfo(file).absolutePath());
     return file;
 }
 
 } // namespace
+
+TPictureFileDialog::TPictureFileDialog(QWidget* parent)
+    : QFileDialog(parent, Localizer().GetText(QStringLiteral("IDS_PICTUREFILECAPTION")))
+{
+    setObjectName(QStringLiteral("TPictureFileDialog"));
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::ExistingFile);
+    setNameFilters(NameFiltersFromPipeList(Localizer().GetText(QStringLiteral("IDS_PICTUREFILTER"))));
+    auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("pnlVorschau"));
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(QStringLiteral("Vorschau"), pane);
+    caption->setObjectName(QStringLiteral("lblVorschau"));
+    imgVorschau = new QLabel(pane);
+    imgVorschau->setObjectName(QStringLiteral("imgVorschau"));
+    imgVorschau->setFixedSize(kPreviewWidth, kPreviewHeight);
+    imgVorschau->setAlignment(Qt::AlignCenter);
+    imgVorschau->setFrameShape(QFrame::StyledPanel);
+    column->addWidget(caption);
+    column->addWidget(imgVorschau);
+    column->addStretch();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
+    else if (layout())
+        layout()->addWidget(pane);
+    connect(this, &QFileDialog::currentChanged, this, &TPictureFileDialog::ShowPreview);
+}
+
+void TPictureFileDialog::AfterLocalize()
+{
+    setWindowTitle(Localizer().GetText(QStringLiteral("IDS_PICTUREFILECAPTION")));
+    const int filter = nameFilters().indexOf(selectedNameFilter());
+    setNameFilters(NameFiltersFromPipeList(Localizer().GetText(QStringLiteral("IDS_PICTUREFILTER"))));
+    if (filter >= 0 && filter < nameFilters().size())
+        selectNameFilter(nameFilters().at(filter));
+}
+
+void TPictureFileDialog::ShowPreview(const QString& fileName)
+{
+    // Decoded no larger than the pane, whatever the file's size.
+    FPreview = fileName.isEmpty() ? QImage() : PicturePreview(fileName, QSize(kPreviewWidth - 4, kPreviewHeight - 4));
+    if (FPreview.isNull())
+        imgVorschau->clear();
+    else
+        imgVorschau->setPixmap(QPixmap::fromImage(FPreview));
+}
 
 QString ChoosePictureFile(QWidget* parent)
 {
