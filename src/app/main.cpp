@@ -22,6 +22,8 @@
 #include "platform/Resources.h"
 #include "platform/dialogs/QtUiServices.h"
 #include "printing/TPrinterSupport.h"
+#include "richtext/dialogs/DlgRTFText.h"
+#include "richtext/dialogs/DlgRotateRTFText.h"
 #include "settings/KtRegIniFile.h"
 #include "settings/UserFolders.h"
 
@@ -101,6 +103,8 @@ int main(int argc, char** argv)
     InstallPicturePasting();
     InstallFieldListDialog();
     InstallFieldChoiceDialog();
+    InstallRTFTextDialog();
+    InstallRotateRTFTextDialog();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();
 

@@ -161,6 +161,8 @@ constexpr TDefault kDefaults[] = {
     {"IDS_DLGSELETIKETTFILTER", "Suchen: Name oder Größe, z. B. 70 x 37"},
     {"IDS_DLGDRUCKENWEITER", "Weiter"},
     {"IDS_DLGDRUCKENDRUCKEN", "Drucken"},
+    {"IDS_TEXTMODULE_ROOT", "Textbausteine"},
+    {"IDS_TEXTMODULE_NOMODULE", "Kein aktueller Baustein: %s"},
 };
 
 // Key names used in shortcut texts.

@@ -59,6 +59,16 @@ constexpr TExclusion kExclusions[] = {
     {"TMaster", "mnuAnsicht400", "*"},
     {"TMaster", "cbFontName", "Items"},
     {"TMaster", "cbFontSize", "Items"},
+    // Rich text dialogs: font names and sizes, zoom steps, modules and faces from data.
+    {"TDlgRTFText", "cbFontName", "Items"},
+    {"TDlgRTFText", "cbFontSize", "Items"},
+    {"TDlgRTFText", "cbZoom", "Items"},
+    {"TDlgRotateRTFText", "cbFontName", "Items"},
+    {"TDlgRotateRTFText", "cbFontSize", "Items"},
+    {"TDlgRotateRTFText", "cbZoom", "Items"},
+    {"TDlgZeichentabelle", "cbSchrift", "Items"},
+    {"TDlgZeichentabelle", "lblZeichen", "Caption"},
+    {"TDlgTextbausteine", "lbBausteine", "Items"},
     {"TOpenLabelDialog", "TOpenLabelDialog", "Caption"},
     {"TOpenLabelDialog", "fileTypeCombo", "Items"},
     // The file dialog's own controls: the toolkit translates them itself.

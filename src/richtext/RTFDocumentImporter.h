@@ -16,6 +16,8 @@ constexpr int Color = QTextFormat::UserProperty + 3;     // TColor as stored, be
 // int 0 or 1, alternating from token to token: neighbouring words that the reader kept
 // apart (cell ends, format runs) stay separate fragments and so separate words when written.
 constexpr int Token = QTextFormat::UserProperty + 4;
+// double: the size in points as stored, when an editor shows the text at another size (zoom).
+constexpr int Size = QTextFormat::UserProperty + 5;
 } // namespace RTFDocumentProperty
 
 class TRTFDocumentImporter {

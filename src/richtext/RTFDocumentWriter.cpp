@@ -103,7 +103,9 @@ QByteArray TRTFDocumentWriter::Write(const QTextDocument& document)
                 continue;
             const QTextCharFormat f = fragment.charFormat();
             const int charset = CharsetOf(f);
-            const int size = int(std::lround(f.fontPointSize()));
+            const double points = f.hasProperty(RTFDocumentProperty::Size) ? f.doubleProperty(RTFDocumentProperty::Size)
+                                                                             : f.fontPointSize();
+            const int size = std::isfinite(points) ? int(std::lround(points)) : 0;
             QByteArray group = "{\\plain\\f" + QByteArray::number(tables.Font(FaceOf(f), charset)) + "\\fs" +
                 QByteArray::number(ClampRTFFontSize(size > 0 ? size : 12) * 2);
             if (f.fontWeight() >= QFont::Bold)

@@ -54,6 +54,17 @@ std::uint8_t ClampAlign(std::int32_t v, std::uint8_t most)
     return std::uint8_t(std::clamp<std::int32_t>(v, 0, most));
 }
 
+TRTFTextDialogHandler& DialogHandler()
+{
+    static TRTFTextDialogHandler handler;
+    return handler;
+}
+
+double SaneMargin(double v)
+{
+    return std::isfinite(v) ? std::clamp(v, 0.0, 1000.0) : 0.0;
+}
+
 float ClampCornerSize(float v)
 {
     if (!std::isfinite(v))
@@ -62,6 +73,11 @@ float ClampCornerSize(float v)
 }
 
 } // namespace
+
+void SetRTFTextDialogHandler(TRTFTextDialogHandler handler)
+{
+    DialogHandler() = std::move(handler);
+}
 
 TRTFText::TRTFText(TFigureOwner* owner) : TRechteck(owner)
 {
@@ -178,6 +194,47 @@ void TRTFText::FormatWholeText(const QTextCharFormat& format)
     cursor.mergeCharFormat(format);
     SetRTFText(TRTFDocumentWriter::Write(engine));
     TakeTextFormat();
+}
+
+void TRTFText::TakeEditedText(const QByteArray& rtf, const TRTFProperty& format)
+{
+    Invalidate();
+    SetRTFText(rtf);
+    FTextFormat = format;
+}
+
+bool TRTFText::Edit()
+{
+    const TRTFTextDialogHandler& handler = DialogHandler();
+    TRTFTextDialogData data;
+    data.RTF = FRTFText;
+    data.TextFormat = FTextFormat;
+    data.MarginLeft = FInnerLeft;
+    data.MarginRight = FInnerRight;
+    data.MarginTop = FInnerTop;
+    data.MarginBottom = FInnerBottom;
+    data.FrameShape = FFrameShape;
+    data.CornerSize = FCornerSize;
+    data.PenColor = FPenColor;
+    data.PenWidth = FPenWidth;
+    data.ShowFrame = HasFrame();
+    if (!handler || !handler(data))
+        return false;
+    TakeEditedText(data.RTF, data.TextFormat);
+    SetInnerMargins(SaneMargin(data.MarginLeft), SaneMargin(data.MarginTop), SaneMargin(data.MarginRight),
+                    SaneMargin(data.MarginBottom));
+    SetFrame(data.FrameShape, data.CornerSize);
+    FPenColor = data.PenColor;
+    if (std::isfinite(data.PenWidth) && data.PenWidth > 0)
+        FPenWidth = data.PenWidth;
+    // A frame already shown keeps its line style (a dashed frame stays dashed).
+    if (!data.ShowFrame)
+        FPenStyle = 5;
+    else if (!HasFrame())
+        FPenStyle = 0;
+    Recalc();
+    Invalidate();
+    return true;
 }
 
 bool TRTFText::SetFontName(const QString& name)

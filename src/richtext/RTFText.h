@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "figures/Rechteck.h"
@@ -22,6 +23,23 @@ struct TRTFProperty {
     TColor FontColor = 0xFFFFFFFFu;
 };
 
+// What the text dialog edits of a rich text figure.
+struct TRTFTextDialogData {
+    QByteArray RTF;
+    TRTFProperty TextFormat;
+    double MarginLeft = 0, MarginRight = 0, MarginTop = 0, MarginBottom = 0; // mm
+    std::uint8_t FrameShape = 0;
+    float CornerSize = 2.0f;
+    TColor PenColor = 0;
+    float PenWidth = 0.1f;
+    bool ShowFrame = false;
+};
+
+// The text dialog as model code sees it: edits the data, true on OK. The program installs
+// the real dialog at start; without one every edit counts as cancelled.
+using TRTFTextDialogHandler = std::function<bool(TRTFTextDialogData& data)>;
+void SetRTFTextDialogHandler(TRTFTextDialogHandler handler);
+
 class TRTFText : public TRechteck {
 public:
     enum TFrameShape : std::uint8_t { frSquare = 0, frChamfer = 1, frRound = 2 };
@@ -35,6 +53,8 @@ public:
     void Print(TScaleCanvas& canvas) override;
     void PaintClipped(TScaleCanvas& canvas) override;
     bool HitTest(TPoint point) override;
+    // The text dialog: text, default format, inner margins and frame; true on OK.
+    bool Edit() override;
 
     bool SetTextAlignment(std::uint8_t horizontal, std::uint8_t vertical) override;
     // Each applies to the whole text through the editing engine; fields stay.
@@ -110,6 +130,8 @@ protected:
     void TakeTextFormat();
     // Merges the format into the whole text through the editing engine.
     void FormatWholeText(const QTextCharFormat& format);
+    // Takes the text and format the dialog returned, with the figure's area repainted.
+    void TakeEditedText(const QByteArray& rtf, const TRTFProperty& format);
 
     TMMRect FTextRect;
     TRTFDrawer FDrawer;

@@ -24,7 +24,18 @@ double SaneKerning(double k)
 {
     return std::isfinite(k) ? std::clamp(k, kMinKerning, kMaxKerning) : 1.0;
 }
+
+TRotateRTFTextDialogHandler& RoundDialogHandler()
+{
+    static TRotateRTFTextDialogHandler handler;
+    return handler;
+}
 } // namespace
+
+void SetRotateRTFTextDialogHandler(TRotateRTFTextDialogHandler handler)
+{
+    RoundDialogHandler() = std::move(handler);
+}
 
 TRotateRTFText::TRotateRTFText(TFigureOwner* owner) : TRTFText(owner)
 {
@@ -68,6 +79,26 @@ void TRotateRTFText::ApplyTrackerGeometry(const TRectTrackGeometry& geometry)
 {
     TRTFText::ApplyTrackerGeometry(geometry);
     MakeSquare();
+}
+
+bool TRotateRTFText::Edit()
+{
+    const TRotateRTFTextDialogHandler& handler = RoundDialogHandler();
+    TRotateRTFTextDialogData data;
+    data.RTF = FRTFText;
+    data.TextFormat = FTextFormat;
+    data.Kerning = FKerning;
+    data.RotTextStyle = FRotTextStyle;
+    data.HAlign = std::min<std::uint8_t>(FHAlign, 2);
+    if (!handler || !handler(data))
+        return false;
+    TakeEditedText(data.RTF, data.TextFormat);
+    FKerning = SaneKerning(data.Kerning);
+    FRotTextStyle = data.RotTextStyle != 0 ? 1 : 0;
+    FHAlign = std::min<std::uint8_t>(data.HAlign, 2);
+    Recalc();
+    Invalidate();
+    return true;
 }
 
 bool TRotateRTFText::EditPosition()

@@ -5,6 +5,19 @@
 #include "richtext/RTFEllipseDrawer.h"
 #include "richtext/RTFText.h"
 
+// What the round text dialog edits of a round text figure.
+struct TRotateRTFTextDialogData {
+    QByteArray RTF;
+    TRTFProperty TextFormat;
+    double Kerning = 1.0;
+    std::uint8_t RotTextStyle = 0; // 0 over the top, 1 along the bottom
+    std::uint8_t HAlign = 1;       // 0 left, 1 centre, 2 right
+};
+
+// The round text dialog as model code sees it, installed like the text dialog's handler.
+using TRotateRTFTextDialogHandler = std::function<bool(TRotateRTFTextDialogData& data)>;
+void SetRotateRTFTextDialogHandler(TRotateRTFTextDialogHandler handler);
+
 class TRotateRTFText : public TRTFText {
 public:
     explicit TRotateRTFText(TFigureOwner* owner);
@@ -17,6 +30,8 @@ public:
     void SetFromPixelRect(int x1, int y1, int x2, int y2) override;
     void ApplyTrackerGeometry(const TRectTrackGeometry& geometry) override;
     bool EditPosition() override;
+    // The round text dialog: text, default format, spacing, side of the circle, alignment.
+    bool Edit() override;
     bool HitTest(TPoint point) override;
 
     void WriteData(TEtikettFiler& filer) override;

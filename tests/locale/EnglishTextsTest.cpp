@@ -209,6 +209,8 @@ TEST_F(EnglishTexts, NoGermanTextIsLeftAfterSwitchingToEnglish)
         "OK", "Zoom", "Design", "Horizontal", "Text", "Barcode", "Ellipse", "Symbol", "Gamma",
         // Marks of the distances in the stock schematic.
         "RX", "RY", "AX", "AY", "X", "Y",
+        // The underline button's letter; the text dialogs' radius and position.
+        "U", "Radius", "Position",
     };
     // Main window texts set once from message keys (colour menus, zoom bar): not relabelled
     // yet; they belong to the main window's code.

@@ -21,6 +21,10 @@
 #include "printing/dialogs/TDlgDruckauswahl.h"
 #include "printing/dialogs/TDlgSelPrinter.h"
 #include "printing/dialogs/TKtDruckDlg.h"
+#include "richtext/dialogs/DlgRTFText.h"
+#include "richtext/dialogs/DlgRotateRTFText.h"
+#include "richtext/dialogs/DlgTextbausteine.h"
+#include "richtext/dialogs/DlgZeichentabelle.h"
 #include "settings/KtRegIniFile.h"
 #include "stocks/dialogs/TDlgDefEtikett.h"
 #include "stocks/dialogs/TDlgSelEtikett.h"
@@ -69,6 +73,12 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgVideoFelder>("TDlgVideoFelder"),
         Window<TDlgFeldAuswahl>("TDlgFeldAuswahl"),
         Window<TDlgFilterHKIG>("TDlgFilterHKIG"),
+
+        // Rich text: the text dialogs and what they open.
+        Window<TDlgRTFText>("TDlgRTFText"),
+        Window<TDlgRotateRTFText>("TDlgRotateRTFText"),
+        Window<TDlgZeichentabelle>("TDlgZeichentabelle"),
+        Window<TDlgTextbausteine>("TDlgTextbausteine"),
 
         // Printing.
         Window<TDlgDruckauswahl>("TDlgDruckauswahl"),
