@@ -67,6 +67,8 @@ protected:
         SetBarcodeDialogHandler(nullptr);
         SetFieldChoiceDialog(nullptr);
         SetPositionDialogHandler(nullptr);
+        SetRTFTextDialogHandler(nullptr);
+        SetRotateRTFTextDialogHandler(nullptr);
         EditorWindowTest::TearDown();
     }
 
@@ -282,19 +284,60 @@ TEST_F(FigureEditorTest, RoundTextStaysSquareAndHasNoJustification)
     EXPECT_EQ(round->HAlign(), 1);
 }
 
-// The real rich text and round text tools: their editor is the text dialog, which answers
-// "cancel" while none is installed; nothing is created then.
-TEST_F(FigureEditorTest, RealTextToolsCreateNothingWhenTheEditorIsCancelled)
+// The real rich text and round text tools hand their dialogs an empty text in the toolbar's
+// format; a cancelled dialog creates nothing, a confirmed one the figure as it returned.
+TEST_F(FigureEditorTest, RealTextToolsOpenTheirDialogsOnTheToolbarFormat)
 {
+    TChild::TTextDefaults defaults;
+    defaults.FontName = QStringLiteral("Liberation Serif");
+    defaults.FontSize = 16;
+    defaults.FontStyle = fsBold;
+    defaults.FontColor = RGB(0, 0, 200);
+    Child->FTextDefaults = [&] { return defaults; };
+    TRTFTextDialogData seen;
+    SetRTFTextDialogHandler([&](TRTFTextDialogData& data) {
+        ++gOpened;
+        seen = data;
+        data.RTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Hallo}";
+        return gAnswer;
+    });
+    TRotateRTFTextDialogData seenRound;
+    SetRotateRTFTextDialogHandler([&](TRotateRTFTextDialogData& data) {
+        ++gOpened;
+        seenRound = data;
+        return gAnswer;
+    });
     for (const int tool : {tcRTF, tcRotateText}) {
         SCOPED_TRACE(tool);
         EXPECT_TRUE(Child->ToolAvailable(tool));
+        gAnswer = false;
+        gOpened = 0;
         Child->SetTool(tool);
         EXPECT_EQ(View()->cursor().shape(), Qt::BitmapCursor);
         Drag(Px(10, 10), Px(40, 25));
+        EXPECT_EQ(gOpened, 1);
         EXPECT_EQ(Design().FigureCount(), 0);
         EXPECT_FALSE(Design().UndoList().CanUndo());
+        EXPECT_EQ(Child->Tool(), tool);
     }
+    EXPECT_EQ(seen.TextFormat.FontName, QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(seen.TextFormat.FontSize, 16);
+    EXPECT_EQ(seen.TextFormat.FontStyle, 1);
+    EXPECT_EQ(seen.TextFormat.FontColor, RGB(0, 0, 200));
+    EXPECT_EQ(seenRound.TextFormat.FontName, QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(seenRound.HAlign, 0);
+
+    gAnswer = true;
+    Child->SetTool(tcRTF);
+    Drag(Px(10, 10), Px(40, 25));
+    ASSERT_EQ(Design().FigureCount(), 1);
+    auto* text = dynamic_cast<TRTFText*>(Design().Figures(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->PlainText(), QStringLiteral("Hallo"));
+    // A double click opens the same dialog on the figure's text.
+    DoubleClick(HitPoint(text));
+    EXPECT_TRUE(seen.RTF.contains("Hallo"));
+    EXPECT_EQ(NewestCaption(), QStringLiteral("Text ändern"));
 }
 
 // The hidden field tool makes a field text of the first field in the toolbar's font.
