@@ -9,6 +9,7 @@
 #include "document/TLabelDocument.h"
 #include "fields/TFeldListe.h"
 #include "fields/TSuchTabelle.h"
+#include "figures/FieldText.h"
 #include "figures/FigureGroup.h"
 #include "figures/Figures.h"
 #include "figures/GeoHelpers.h"
@@ -685,6 +686,117 @@ bool TEinzelEtikett::ApplyTextAlignment(std::uint8_t horizontal, std::uint8_t ve
                          [&](TFigure& f) { return f.SetTextAlignment(horizontal, vertical); });
 }
 
+bool TEinzelEtikett::ApplyFont(const QString& name, int size, unsigned style)
+{
+    return ApplyProperty("IDS_UNDOFONTNAME", true, [&](TFigure& f) {
+        const bool named = f.SetFontName(name);
+        const bool sized = f.SetFontSize(size);
+        const bool styled = f.SetFontStyle(style, 0);
+        return named || sized || styled;
+    });
+}
+
+// Dialog commands
+
+bool TEinzelEtikett::HasPropertiesKind(int kind)
+{
+    switch (kind) {
+    case fkWordart:
+    case fkBarcode:
+    case fkDirOutline:
+    case fkDirOutline2:
+    case fkTracktabelle:
+    case fkRTFTabelle:
+    case fkZaehlerfeld: return true;
+    default: return false;
+    }
+}
+
+bool TEinzelEtikett::RunEditor(TFigure& figure, const QString& caption, const std::function<bool(TFigure&)>& edit)
+{
+    // As in ApplyProperty: only a step opened here may be dropped.
+    const TKtUndoItem* before = FUndoList.CanUndo() ? &FUndoList.Items(FUndoList.Count() - 1) : nullptr;
+    ShowTrackers(0);
+    RecordProperties(caption);
+    const bool recorded = FUndoList.CanUndo() && &FUndoList.Items(FUndoList.Count() - 1) != before;
+    figure.Invalidate();
+    const bool confirmed = edit(figure);
+    if (confirmed) {
+        figure.Invalidate();
+        SetModified(1);
+    } else if (recorded) {
+        DropLastUndo();
+    }
+    ShowTrackers(1);
+    RefreshToolbar();
+    return confirmed;
+}
+
+bool TEinzelEtikett::EditText()
+{
+    TFigure* figure = FSelection.Count() == 1 ? FSelection[0] : nullptr;
+    const int kind = figure ? int(figure->Kind()) : int(fkFigure);
+    if (kind != fkText && kind != fkRotateText && kind != fkRTFText && kind != fkRotateRTFText) {
+        Beep();
+        return false;
+    }
+    return RunEditor(*figure, UndoCaption("IDS_UNDOCHANGETEXT"), [](TFigure& f) { return f.Edit(); });
+}
+
+bool TEinzelEtikett::EditFieldText()
+{
+    auto* field = FSelection.Count() == 1 ? dynamic_cast<TFieldText*>(FSelection[0]) : nullptr;
+    if (!field) {
+        Beep();
+        return false;
+    }
+    const bool confirmed = RunEditor(*field, kUndoCaptionFieldText, [field](TFigure&) { return field->EditField(); });
+    // The value lives in the field list: every field text showing it changes.
+    if (confirmed)
+        RefreshFieldTexts();
+    return confirmed;
+}
+
+bool TEinzelEtikett::EditProperties()
+{
+    TFigure* figure = nullptr;
+    if (HasPropertiesDialog())
+        for (TFigure* selected : FSelection)
+            if (HasPropertiesKind(selected->Kind())) {
+                figure = selected;
+                break;
+            }
+    if (!figure) {
+        Beep();
+        return false;
+    }
+    return RunEditor(*figure, UndoCaption("IDS_UNDOPROPERTIES"), [](TFigure& f) { return f.Edit(); });
+}
+
+bool TEinzelEtikett::EditPosition()
+{
+    if (FSelection.Count() != 1) {
+        Beep();
+        return false;
+    }
+    return RunEditor(*FSelection[0], UndoCaption("IDS_UNDOPOSITION"), [](TFigure& f) { return f.EditPosition(); });
+}
+
+bool TEinzelEtikett::EditSelected()
+{
+    if (FSelection.Count() != 1) {
+        Beep();
+        return false;
+    }
+    if (CanEditText())
+        return EditText();
+    if (KindCount(fkFieldText) > 0)
+        return EditFieldText();
+    if (HasPropertiesKind(FSelection[0]->Kind()))
+        return EditProperties();
+    return EditPosition();
+}
+
 // Geometry commands
 
 void TEinzelEtikett::ChangeGeometry(const char* captionKey, const std::function<void(TFigure&)>& change)
@@ -1053,9 +1165,9 @@ void TEinzelEtikett::Undo()
 {
     if (!FUndoList.CanUndo())
         return;
+    // The modified flag stays as it is: every step in the history was recorded by a change
+    // that marked the document, and saving empties the history.
     FUndoList.Undo();
-    // The figures differ from what may have been saved.
-    SetModified(1);
 }
 
 // Fields

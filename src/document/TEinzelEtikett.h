@@ -140,6 +140,25 @@ public:
     bool ApplyFontStyle(unsigned style, std::uint8_t second);
     bool ApplyFontColor(TColor color);
     bool ApplyTextAlignment(std::uint8_t horizontal, std::uint8_t vertical);
+    // The font dialog's choice: name, size and style as one step "Schriftart".
+    bool ApplyFont(const QString& name, int size, unsigned style);
+
+    // Dialog commands: each records its undo step, keeps it when the user confirmed and
+    // drops it when not; without a suitable selection only a beep. True when confirmed.
+    // "Text ändern": the editor of the one selected text, round text or rich text.
+    bool EditText();
+    // "Feldtext ändern": the field choice of the one selected field text.
+    bool EditFieldText();
+    // "Eigenschaften": the dialog of the first selected figure that has one (barcode,
+    // wordart, directory, track table, table, counter).
+    bool EditProperties();
+    // "Größe und Position" of the one selected figure.
+    bool EditPosition();
+    // The editor a double click opens on the one selected figure: a text's text editor,
+    // a field text's field choice, else the properties dialog, else size and position.
+    bool EditSelected();
+    // Kinds whose figures have a properties dialog.
+    static bool HasPropertiesKind(int kind);
 
     // Geometry commands.
     void MoveSelectionByPixels(TPoint from, TPoint to);
@@ -202,6 +221,8 @@ private:
     void CountKind(const TFigure& figure, int delta);
     // Opens the undo step, asks every selected figure, drops the step when none took it.
     bool ApplyProperty(const char* captionKey, bool refreshToolbar, const std::function<bool(TFigure&)>& apply);
+    // Runs a figure's dialog inside one undo step (see EditText).
+    bool RunEditor(TFigure& figure, const QString& caption, const std::function<bool(TFigure&)>& edit);
     // Hides the trackers, records the positions, runs the change and shows them again.
     void ChangeGeometry(const char* captionKey, const std::function<void(TFigure&)>& change);
     // The screen canvas of the window, or none without one.

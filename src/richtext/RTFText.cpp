@@ -138,6 +138,11 @@ void TRTFText::SetPlainTextWithFont(const QString& text, const TFont& font)
     format.Size = font.Size();
     format.Style = font.Style & (fsBold | fsItalic | fsUnderline);
     format.Color = font.Color;
+    // An empty text has no token to take the format from: a new figure keeps the font's.
+    FTextFormat.FontName = format.Name;
+    FTextFormat.FontSize = format.Size;
+    FTextFormat.FontStyle = PropertyStyleOf(format.Style);
+    FTextFormat.FontColor = format.Color;
     SetRTFText(PlainTextToRTF(text, format));
     TakeTextFormat();
 }

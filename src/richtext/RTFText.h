@@ -84,7 +84,8 @@ public:
     const QByteArray& RTFText() const { return FRTFText; }
     // Replaces the content by a plain text in the default format.
     void SetPlainText(const QString& text);
-    // Replaces the content by a plain text in the font's face, size, colour and styles.
+    // Replaces the content by a plain text in the font's face, size, colour and styles;
+    // the font is the default format too (all an empty text has).
     void SetPlainTextWithFont(const QString& text, const TFont& font);
     // The text of the tokens: words, spaces and fields, paragraphs as line breaks.
     QString PlainText() const;

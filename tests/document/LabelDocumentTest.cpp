@@ -143,9 +143,10 @@ TEST(LabelDocumentTest, ModifiedIsMarkedAgainAfterSaving)
     EXPECT_TRUE(doc.Modified());
     EXPECT_EQ(host.ModifiedCalls, 3);
 
+    // Undoing leaves the flag as it is.
     doc.SetModified(false);
     design.Undo();
-    EXPECT_TRUE(doc.Modified());
+    EXPECT_FALSE(doc.Modified());
     doc.SetHost(nullptr);
 }
 

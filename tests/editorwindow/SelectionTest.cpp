@@ -346,6 +346,7 @@ TEST_F(EditorWindowTest, HoverCursorFollowsHandlesFiguresAndTools)
     const QPoint onWindow = View()->mapTo(Child.get(), Px(60, 40));
     EXPECT_EQ(Child->HorizontalRuler().Marker(), onWindow.x() - Child->HorizontalRuler().x());
     EXPECT_EQ(Child->VerticalRuler().Marker(), onWindow.y() - Child->VerticalRuler().y());
+    // A tool shows its own crosshair.
     Child->SetTool(tcEllipse);
-    EXPECT_EQ(View()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(View()->cursor().shape(), Qt::BitmapCursor);
 }

@@ -31,8 +31,10 @@
 #include "editor/TrackerCursors.h"
 #include "editor/windows/TMMWindow.h"
 #include "editor/windows/TRuler.h"
+#include "editor/windows/ToolIcons.h"
 #include "figures/CustomTracker.h"
 #include "figures/Ellipse.h"
+#include "figures/FieldText.h"
 #include "figures/Figures.h"
 #include "figures/GeoHelpers.h"
 #include "figures/Linie.h"
@@ -46,6 +48,8 @@
 #include "platform/dialogs/OkCancelButtons.h"
 #include "platform/dialogs/QtUiServices.h"
 #include "printing/TPrinterSupport.h"
+#include "richtext/RTFText.h"
+#include "richtext/RotateRTFText.h"
 #include "settings/KtRegIniFile.h"
 #include "stocks/dialogs/TDlgSelEtikett.h"
 
@@ -138,6 +142,17 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
             return nullptr;
         return f;
     });
+    // Texts: the rich and the round text open their editor first, a field text needs none.
+    SetFigureMaker(tcRTF, TextMaker([](TFigureOwner* o) -> std::unique_ptr<TFigure> { return MakeFigure<TRTFText>(o); },
+                                    true));
+    SetFigureMaker(tcRotateText, TextMaker([](TFigureOwner* o) -> std::unique_ptr<TFigure> {
+                                               return MakeFigure<TRotateRTFText>(o);
+                                           },
+                                           true));
+    SetFigureMaker(tcFieldText, TextMaker([](TFigureOwner* o) -> std::unique_ptr<TFigure> {
+                                              return MakeFigure<TFieldText>(o);
+                                          },
+                                          false));
     // The picture tool asks for its file when the rectangle has been dragged.
     SetFigureMaker(tcPicture, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
         const QString path = ChoosePictureFile(&c);
@@ -442,6 +457,44 @@ void TChild::SetFigureMaker(int tool, TFigureMaker maker)
     FMakers[tool] = std::move(maker);
 }
 
+TChild::TFigureMaker TChild::TextMaker(std::function<std::unique_ptr<TFigure>(TFigureOwner*)> create,
+                                      bool withEditor)
+{
+    return [create = std::move(create), withEditor](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        std::unique_ptr<TFigure> f = create(&c.Document());
+        f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
+        c.ApplyTextDefaults(*f);
+        if (withEditor && !f->Edit())
+            return nullptr;
+        return f;
+    };
+}
+
+void TChild::ApplyTextDefaults(TFigure& figure) const
+{
+    TTextDefaults d = FTextDefaults ? FTextDefaults() : TTextDefaults{};
+    if (d.FontName.isEmpty())
+        d.FontName = TTextDefaults{}.FontName;
+    if (d.FontSize <= 0)
+        d.FontSize = TTextDefaults{}.FontSize;
+    if (auto* rich = dynamic_cast<TRTFText*>(&figure)) {
+        TFont font;
+        font.Name = d.FontName;
+        font.SetSize(d.FontSize);
+        font.Style = d.FontStyle & (fsBold | fsItalic | fsUnderline);
+        font.Color = d.FontColor;
+        rich->SetPlainTextWithFont(QString(), font);
+    } else {
+        figure.SetFontName(d.FontName);
+        figure.SetFontSize(d.FontSize);
+        figure.SetFontStyle(d.FontStyle, 0);
+        figure.SetFontColor(d.FontColor);
+    }
+    // Round text is set left, centred or right of its start angle; it has no justification.
+    const bool round = figure.Kind() == fkRotateRTFText || figure.Kind() == fkRotateText;
+    figure.SetTextAlignment(round && d.HAlign > 2 ? 1 : d.HAlign, d.VAlign);
+}
+
 bool TChild::ToolAvailable(int tool) const
 {
     return tool == tcSelect || tool == tcZoom || FMakers.count(tool) != 0;
@@ -454,7 +507,7 @@ void TChild::SetTool(int code)
     FTool = code;
     FCursorNumber = kNoCursor;
     const int number = ToolCursorNumber(code, false);
-    FSurface->SetSurfaceCursor(number == 0 ? QCursor(Qt::ArrowCursor) : QCursor(Qt::CrossCursor));
+    FSurface->SetSurfaceCursor(number == 0 ? QCursor(Qt::ArrowCursor) : ToolCursor(code));
     RefreshToolbar();
 }
 
@@ -467,7 +520,7 @@ void TChild::MouseDown(Qt::MouseButton button, int x, int y, unsigned shift, boo
     TEinzelEtikett& design = Design();
     if (doubleClick) {
         if (FTool == tcSelect && button == Qt::LeftButton && design.SelectedCount() == 1)
-            EditProperties();
+            EditFigure();
         return;
     }
     if (button == Qt::RightButton) {
@@ -780,7 +833,7 @@ void TChild::ContextMenuAt(int x, int y)
     add("mnuGruppieren", QStringLiteral("Gruppieren"), &TChild::Group, design.SelectedCount() > 1);
     add("mnuGruppierungAufheben", QStringLiteral("Gruppierung aufheben"), &TChild::Ungroup,
         design.KindCount(fkFigureGroup) > 0);
-    add("mnuPosition", QStringLiteral("Größe und Position..."), &TChild::EditProperties,
+    add("mnuPosition", QStringLiteral("Größe und Position..."), &TChild::EditPosition,
         design.SelectedCount() == 1);
     if (!any) {
         FPopup->addSeparator();
@@ -1001,20 +1054,25 @@ void TChild::AlignDialog()
         Align(flags);
 }
 
+void TChild::EditPosition()
+{
+    Design().EditPosition();
+}
+
+void TChild::EditText()
+{
+    Design().EditText();
+}
+
+void TChild::EditProperties()
+{
+    Design().EditProperties();
+}
+
 void TChild::EditFigure()
 {
-    TEinzelEtikett& design = Design();
-    if (design.SelectedCount() != 1 || design.Selected(0)->Kind() != fkBarcode)
-        return;
-    auto* barcode = static_cast<TBarcode*>(design.Selected(0));
-    design.ShowTrackers(0);
-    design.RecordProperties(Localizer().GetText(QStringLiteral("IDS_UNDOPROPERTIES")));
-    if (barcode->Edit())
-        Changed();
-    else
-        design.DropLastUndo();
-    design.ShowTrackers(1);
-    RefreshToolbar();
+    EndDrag();
+    Design().EditSelected();
 }
 
 void TChild::EditFont()
@@ -1027,9 +1085,7 @@ void TChild::EditFont()
     if (!ok)
         return;
     const unsigned style = (font.bold() ? 1U : 0U) | (font.italic() ? 2U : 0U) | (font.underline() ? 4U : 0U);
-    design.ApplyFontName(font.family());
-    design.ApplyFontSize(std::max(1, font.pointSize()));
-    design.ApplyFontStyle(style, 0);
+    design.ApplyFont(font.family(), std::max(1, font.pointSize()), style);
 }
 
 void TChild::EditTextAlignment()
@@ -1049,20 +1105,6 @@ void TChild::EditTextAlignment()
     form->addRow(MakeOkCancelButtons(&dialog, QStringLiteral("btnOK"), QStringLiteral("btnCancel")).Row);
     if (dialog.exec() == QDialog::Accepted)
         design.ApplyTextAlignment(std::uint8_t(horizontal->currentIndex()), std::uint8_t(vertical->currentIndex()));
-}
-
-void TChild::EditProperties()
-{
-    TEinzelEtikett& design = Design();
-    if (design.SelectedCount() != 1)
-        return;
-    design.ShowTrackers(0);
-    design.RecordProperties(Localizer().GetText(QStringLiteral("IDS_UNDOPOSITION")));
-    if (design.Selected(0)->EditPosition())
-        Changed();
-    else
-        design.DropLastUndo();
-    design.ShowTrackers(1);
 }
 
 // Designs

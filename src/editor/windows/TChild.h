@@ -25,6 +25,7 @@ class QTabBar;
 class QToolButton;
 class TEinzelEtikett;
 class TFigure;
+class TFigureOwner;
 class TLabelDocument;
 class TMMWindow;
 class TRuler;
@@ -64,6 +65,20 @@ public:
     TColor FPenColor = clBlack;
     float FPenWidth = 0.25f;
     TColor FFillColor = clNoColor;
+    // What the format toolbar shows for text; new texts take it.
+    struct TTextDefaults {
+        QString FontName = QStringLiteral("Arial");
+        int FontSize = 12;
+        unsigned FontStyle = 0; // 1 bold, 2 italic, 4 underline
+        TColor FontColor = clBlack;
+        std::uint8_t HAlign = 0; // 0 left, 1 centre, 2 right, 3 justified
+        std::uint8_t VAlign = 0; // 0 top, 1 centre, 2 bottom
+    };
+    // The main window's toolbar; without it the defaults above.
+    std::function<TTextDefaults()> FTextDefaults;
+    // Gives a new text figure the toolbar's font, colour, style and alignment; a rich text
+    // starts empty in that format.
+    void ApplyTextDefaults(TFigure& figure) const;
 
     // Printer borders reaching into the label grid, mm (positive left/top and negative
     // right/bottom reach into the labels).
@@ -95,6 +110,9 @@ public:
     // hidden.
     using TFigureMaker = std::function<std::unique_ptr<TFigure>(TChild& child, TPoint from, TPoint to)>;
     void SetFigureMaker(int tool, TFigureMaker maker);
+    // The maker of a text tool: the figure made by create over the two corners, in the
+    // toolbar's text format; with an editor, that opens first and cancelling it makes nothing.
+    static TFigureMaker TextMaker(std::function<std::unique_ptr<TFigure>(TFigureOwner*)> create, bool withEditor);
     bool ToolAvailable(int tool) const;
 
     // What the window shows.
@@ -169,9 +187,12 @@ public slots:
     void Align(unsigned flags);
     // "Elemente ausrichten...".
     void AlignDialog();
-    // "Größe und Position..." of the one selected figure.
+    // The dialog commands of the design, each one undo step kept when confirmed:
+    // "Größe und Position...", "Text...", "Eigenschaften..." and the editor a double click
+    // opens (text editor, field choice, properties, else size and position).
+    void EditPosition();
+    void EditText();
     void EditProperties();
-    // The one selected figure's own dialog ("Eigenschaften...", "Text...").
     void EditFigure();
     // Font and text alignment of the selection through their dialogs.
     void EditFont();

@@ -11,11 +11,13 @@
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QComboBox>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -28,6 +30,7 @@
 #include "document/dialogs/LabelFileDialogs.h"
 #include "editor/windows/TChild.h"
 #include "editor/windows/TColorBar.h"
+#include "editor/windows/TColorPopup.h"
 #include "editor/windows/TFormatToolbar.h"
 #include "editor/windows/TMMWindow.h"
 #include "editor/windows/ToolIcons.h"
@@ -269,7 +272,7 @@ void TMaster::BuildActions()
     });
 
     // "Format": the dialog commands of the design, and the label type.
-    MakeChildAction("mnuGroesseUndPosition", "Größe und Position...", {}, [](TChild& c) { c.EditProperties(); });
+    MakeChildAction("mnuGroesseUndPosition", "Größe und Position...", {}, [](TChild& c) { c.EditPosition(); });
     MakeAction("mnuStiftfarbe", "Stiftfarbe...", {}, [this] { ChooseMoreColor(TFillDialogForm::Pen); });
     MakeChildAction("mnuStiftdicke", "Stiftdicke...", {}, [this](TChild& c) {
         bool ok = false;
@@ -279,11 +282,11 @@ void TMaster::BuildActions()
             ApplyPenWidth(float(width));
     });
     MakeAction("mnuFuellung", "Füllung...", {}, [this] { EditFillDialog(false); });
-    MakeChildAction("mnuText", "Text...", QKeySequence(Qt::CTRL | Qt::Key_T), [](TChild& c) { c.EditFigure(); });
+    MakeChildAction("mnuText", "Text...", QKeySequence(Qt::CTRL | Qt::Key_T), [](TChild& c) { c.EditText(); });
     MakeChildAction("mnuFont", "Font...", QKeySequence(Qt::CTRL | Qt::Key_F), [](TChild& c) { c.EditFont(); });
     MakeChildAction("mnuAusrichtung", "Ausrichtung...", {}, [](TChild& c) { c.EditTextAlignment(); });
     MakeChildAction("mnuEigenschaften", "Eigenschaften...", QKeySequence(Qt::ALT | Qt::Key_Return),
-                    [](TChild& c) { c.EditFigure(); });
+                    [](TChild& c) { c.EditProperties(); });
     MakeChildAction("mnuEtikettentyp", "Etikettentyp...", QKeySequence(Qt::CTRL | Qt::Key_Q),
                     [](TChild& c) { c.ChangeLabelType(); });
 
@@ -310,8 +313,8 @@ void TMaster::BuildActions()
     } tools[] = {
         {tcSelect, "cmdPfeil", "Auswahl"},     {tcLine, "cmdLinie", "Linie"},
         {tcRectangle, "cmdRechteck", "Rechteck"}, {tcEllipse, "cmdEllipse", "Ellipse"},
-        {tcText, "cmdText", "Text"},           {tcRTF, "cmdRTF", "Text mit Formatierung"},
-        {tcRotateText, "cmdRundText", "Text im Kreis"}, {tcFieldText, "cmdFeld", "Feld"},
+        {tcText, "cmdText", "Text"},           {tcRTF, "cmdRTF", "Text"},
+        {tcRotateText, "cmdRotateText", "Rundtext"}, {tcFieldText, "cmdFieldText", "Feld"},
         {tcWordart, "cmdWordart", "Texteffekt"}, {tcAutoForm, "cmdAutoForm", "Autoform"},
         {tcBarcode, "cmdBarcode", "Barcode"},  {tcPicture, "cmdGrafik", "Grafik"},
         {tcSymbol, "cmdSymbol", "Symbol"},     {tcCounter, "cmdZaehler", "Zähler"},
@@ -353,9 +356,9 @@ void TMaster::BuildActions()
         {"cmdRechteck", "Rechteck|Zeichnet ein Rechteck (Strg: Quadrat)"},
         {"cmdEllipse", "Ellipse|Zeichnet eine Ellipse (Strg: Kreis)"},
         {"cmdText", "Text|Schreibt einen Text"},
-        {"cmdRTF", "Text mit Formatierung|Schreibt einen formatierten Text"},
-        {"cmdRundText", "Text im Kreis|Schreibt einen Text entlang eines Kreises"},
-        {"cmdFeld", "Feld|Fügt ein Feld ein"},
+        {"cmdRTF", "Text|Schreibt einen formatierten Text in einen Rahmen"},
+        {"cmdRotateText", "Rundtext|Schreibt einen Text entlang eines Kreises"},
+        {"cmdFieldText", "Feld|Fügt ein Feld ein"},
         {"cmdWordart", "Texteffekt|Schreibt einen Text mit Effekt"},
         {"cmdAutoForm", "Autoform|Zeichnet eine Form"},
         {"cmdBarcode", "Barcode|Zeichnet einen Barcode"},
@@ -416,6 +419,8 @@ void TMaster::BuildMenus()
     file->addAction(Action("mnuBeenden"));
 
     QMenu* edit = menu("mnuBearbeiten", "&Bearbeiten");
+    // Not every step refreshes the command states: the caption is set again when it shows.
+    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateUndoCaption(ActiveChild()); });
     add(edit, {"mnuRueckgaengig", "", "mnuAusschneiden", "mnuKopieren", "mnuEinfuegen", "mnuGrafikEinfuegen", "mnuLoeschen",
                "", "mnuAusrichten", "mnuAllesAuswaehlen", "mnuNeuZeichnen", "", "mnuEinsNachVorne", "mnuNachVorne",
                "mnuEinsNachHinten", "mnuNachHinten", "", "mnuEtikettUmbenennen", "", "mnuGruppieren", "mnuUnGroup"});
@@ -583,6 +588,20 @@ TChild* TMaster::CreateChild()
             return FAskSave(text);
         return AskYesNoCancel(this, text);
     };
+    child->FTextDefaults = [this] {
+        TChild::TTextDefaults d;
+        d.FontName = FFormat->FontName().trimmed();
+        // An empty size box means no size was chosen.
+        if (!FFormat->FontSizeBox()->currentText().trimmed().isEmpty())
+            d.FontSize = FFormat->FontSize();
+        d.FontStyle = FFormat->FontStyle();
+        const TColor color = FFormat->FontColorPopup()->Color();
+        if (!IsNoColor(color))
+            d.FontColor = color;
+        d.HAlign = FFormat->HorizontalAlignment();
+        d.VAlign = FFormat->VerticalAlignment();
+        return d;
+    };
     child->SetShowGrid(Action("mnuGitter")->isChecked());
     child->SetShowPrinterBorders(Action("mnuDruckerrand")->isChecked());
     child->Surface().SetUseOffscreenBitmap(Action("mnuOffscreenBMP")->isChecked());
@@ -597,6 +616,11 @@ QMdiSubWindow* TMaster::AddChildWindow(TChild* child)
     QMdiSubWindow* window = FMdi->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(windowIcon());
+    // The frame's own close key (Ctrl+F4, on some desktops Ctrl+W) would make the menu's
+    // "Schließen" and "Neu zeichnen" ambiguous while the document has the focus.
+    if (QMenu* menu = window->systemMenu())
+        for (QAction* action : menu->actions())
+            action->setShortcuts({});
     if (only)
         window->showMaximized();
     else
@@ -756,8 +780,14 @@ bool TMaster::SaveChildAs(TChild& child)
 
 void TMaster::CloseDocument()
 {
-    if (QMdiSubWindow* window = FMdi->activeSubWindow())
-        window->close();
+    // The active document window, wherever the keyboard focus is (the format toolbar, or
+    // another program's window).
+    if (TChild* child = ActiveChild())
+        for (QMdiSubWindow* window : FMdi->subWindowList())
+            if (window->widget() == child) {
+                window->close();
+                return;
+            }
 }
 
 void TMaster::Print()
@@ -992,8 +1022,11 @@ void TMaster::UpdateCommandStates()
                              "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleAnordnen", "mnuOffscreenBMP"})
         enable(name, open);
     for (const auto& [code, action] : FToolActions) {
-        action->setVisible(open ? child->ToolAvailable(code) : code == tcSelect || code == tcZoom ||
-                                                                   (code >= tcLine && code <= tcEllipse));
+        const bool hidden = code == tcText || code == tcDirOutline || code == tcFieldText || code == tcTrackTable ||
+                            code == tcClipart || code == tcRTFTable || code == tcCounter;
+        const bool standard = code == tcSelect || code == tcZoom || (code >= tcLine && code <= tcEllipse) ||
+                              code == tcRTF || code == tcRotateText;
+        action->setVisible(!hidden && (open ? child->ToolAvailable(code) : standard));
         action->setEnabled(open && child->ToolAvailable(code));
     }
     FFormat->SetControlsEnabled(open);
@@ -1007,6 +1040,7 @@ void TMaster::UpdateCommandStates()
                                  "mnuGroesseUndPosition", "mnuStiftfarbe", "mnuStiftdicke", "mnuFuellung", "mnuText",
                                  "mnuFont", "mnuAusrichtung", "mnuEigenschaften"})
             enable(name, false);
+        UpdateUndoCaption(nullptr);
         return;
     }
 
@@ -1023,6 +1057,7 @@ void TMaster::UpdateCommandStates()
     enable("mnuLoeschen", selection);
     enable("mnuEinfuegen", CanPaste());
     enable("mnuRueckgaengig", design.UndoList().CanUndo());
+    UpdateUndoCaption(child);
     const bool stack = selection && design.FigureCount() > 1;
     for (const char* name : {"mnuEinsNachVorne", "mnuNachVorne", "mnuEinsNachHinten", "mnuNachHinten"})
         enable(name, stack);
@@ -1046,8 +1081,15 @@ void TMaster::UpdateCommandStates()
     enable("mnuFuellung", design.HasFill());
     enable("mnuText", design.CanEditText() && selected == 1);
     enable("mnuFont", design.HasFont());
-    enable("mnuAusrichtung", design.HasTextAlignment());
+    enable("mnuAusrichtung", design.KindCount(fkText) + design.KindCount(fkFieldText) + design.KindCount(fkRTFText) > 0);
     enable("mnuEigenschaften", design.HasPropertiesDialog());
+}
+
+void TMaster::UpdateUndoCaption(TChild* child)
+{
+    Action("mnuRueckgaengig")
+        ->setText(child ? child->Design().UndoList().MenuCaption()
+                        : Localizer().GetText(QStringLiteral("IDS_MNURUECKGAENGIG")));
 }
 
 // Settings, language, events

@@ -113,6 +113,8 @@ private:
     void UpdateRecentMenu();
     void ActiveChildChanged();
     void UpdateViewChecks(TChild* child);
+    // "Rückgängig - " and the caption of the newest step of the child's design.
+    void UpdateUndoCaption(TChild* child);
     void LoadSettings();
     void SaveSettings();
     // Applies a format command to the active design's selection.

@@ -241,3 +241,20 @@ QIcon CommandIcon(const QString& name)
         });
     return {};
 }
+
+QCursor ToolCursor(int toolCode)
+{
+    constexpr int kHot = 8;
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    // A white rim keeps the crosshair visible on dark figures.
+    for (const auto& [color, width] : {std::pair{QColor(Qt::white), 3.0}, std::pair{QColor(Qt::black), 1.0}}) {
+        p.setPen(QPen(color, width, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(kHot + 0.5, 0), QPointF(kHot + 0.5, 2 * kHot + 1));
+        p.drawLine(QPointF(0, kHot + 0.5), QPointF(2 * kHot + 1, kHot + 0.5));
+    }
+    p.drawPixmap(QRect(kHot + 4, kHot + 4, 18, 18), ToolIcon(toolCode).pixmap(24, 24));
+    p.end();
+    return QCursor(pixmap, kHot, kHot);
+}
