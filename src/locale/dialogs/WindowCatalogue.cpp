@@ -15,6 +15,8 @@
 #include "figures/dialogs/DlgPosition.h"
 #include "locale/dialogs/FormLocalizer.h"
 #include "pictures/dialogs/DlgFilterHKIG.h"
+#include "pictures/dialogs/DlgFilterHSL.h"
+#include "pictures/dialogs/DlgFilterSWCol.h"
 #include "printing/dialogs/TCILDruckDlg.h"
 #include "printing/dialogs/TDlgDruckAbbrechen.h"
 #include "printing/dialogs/TDlgDruckPosition2.h"
@@ -69,6 +71,8 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgVideoFelder>("TDlgVideoFelder"),
         Window<TDlgFeldAuswahl>("TDlgFeldAuswahl"),
         Window<TDlgFilterHKIG>("TDlgFilterHKIG"),
+        Window<TDlgFilterHSL>("TDlgFilterHSL"),
+        Window<TDlgFilterSWCol>("TDlgFilterSWCol"),
 
         // Printing.
         Window<TDlgDruckauswahl>("TDlgDruckauswahl"),
