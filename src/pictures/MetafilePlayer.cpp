@@ -59,6 +59,44 @@ TBrush BrushOf(std::uint32_t style, TColor color, std::uint32_t hatch)
     return brush;
 }
 
+// The part of a polygon inside the box (edge by edge), so that no region is built from far
+// beyond the device: a region costs a band for every pixel row it spans.
+std::vector<TPoint> ClippedToBox(std::vector<TPoint> polygon, const TRect& box)
+{
+    struct TEdge {
+        bool Vertical; // x = At, else y = At
+        double At;
+        bool KeepBelow; // keeps coordinates below At
+    };
+    const TEdge edges[] = {{true, double(box.Left), false}, {true, double(box.Right), true},
+                           {false, double(box.Top), false}, {false, double(box.Bottom), true}};
+    for (const TEdge& e : edges) {
+        if (polygon.empty())
+            break;
+        auto coordinate = [&](const TPoint& p) { return double(e.Vertical ? p.X : p.Y); };
+        auto inside = [&](const TPoint& p) { return e.KeepBelow ? coordinate(p) <= e.At : coordinate(p) >= e.At; };
+        auto cut = [&](const TPoint& a, const TPoint& b) {
+            const double t = (e.At - coordinate(a)) / (coordinate(b) - coordinate(a));
+            const double x = a.X + (double(b.X) - a.X) * t, y = a.Y + (double(b.Y) - a.Y) * t;
+            return e.Vertical ? TPoint{int(e.At), int(std::lround(y))} : TPoint{int(std::lround(x)), int(e.At)};
+        };
+        std::vector<TPoint> out;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const TPoint& current = polygon[i];
+            const TPoint& previous = polygon[(i + polygon.size() - 1) % polygon.size()];
+            if (inside(current)) {
+                if (!inside(previous))
+                    out.push_back(cut(previous, current));
+                out.push_back(current);
+            } else if (inside(previous)) {
+                out.push_back(cut(previous, current));
+            }
+        }
+        polygon = std::move(out);
+    }
+    return polygon;
+}
+
 struct TObject {
     enum { Pen, Brush, Font, Other } Kind = Other;
     TPen PenValue;
@@ -451,10 +489,9 @@ public:
         std::vector<TPoint> points;
         std::vector<int> counts;
         for (const TFigure& f : FPath)
-            if (f.Points.size() >= 3) {
-                for (const TPoint& p : f.Points)
-                    points.push_back(FCanvas.LogicalToDevice(p));
-                counts.push_back(int(f.Points.size()));
+            if (const std::vector<TPoint> q = DevicePolygon(f.Points); q.size() >= 3) {
+                points.insert(points.end(), q.begin(), q.end());
+                counts.push_back(int(q.size()));
             }
         CombineClip(TRegion::PolyPolygon(points.data(), counts.data(), int(counts.size()), PolyFillMode == 2), mode);
         AbortPath();
@@ -462,11 +499,20 @@ public:
 
     // Clipping: the records' clip in device pixels, always within the clip the canvas had
     // when playback began (the meta region).
+    // Device points cut to the meta region's box (with a pixel to spare): nothing outside
+    // it can show.
+    std::vector<TPoint> DevicePolygon(const std::vector<TPoint>& logical) const
+    {
+        std::vector<TPoint> device;
+        for (const TPoint& p : logical)
+            device.push_back(FCanvas.LogicalToDevice(p));
+        const TRect box = FMeta.BoundingBox();
+        return ClippedToBox(std::move(device), TRect{box.Left - 1, box.Top - 1, box.Right + 1, box.Bottom + 1});
+    }
     TRegion DeviceQuad(TPoint a, TPoint b, TPoint c, TPoint d) const
     {
-        const TPoint q[] = {FCanvas.LogicalToDevice(a), FCanvas.LogicalToDevice(b), FCanvas.LogicalToDevice(c),
-                            FCanvas.LogicalToDevice(d)};
-        return TRegion::Polygon(q, 4);
+        const std::vector<TPoint> q = DevicePolygon({a, b, c, d});
+        return q.size() >= 3 ? TRegion::Polygon(q.data(), int(q.size())) : TRegion{};
     }
     TRegion LogicalRect(double l, double t, double r, double b) const
     {
@@ -663,14 +709,23 @@ void PlayClipRegion(TPlayer& player, const TRecord& r)
     const std::uint32_t n = r.U32(16);
     if (size < 32 || !r.Has(8, size) || n > kMaxClipRects || qint64(n) * 16 > qint64(size) - 32)
         return;
-    TRegion region;
+    std::vector<TRegion> parts;
     for (std::uint32_t k = 0; k < n; ++k) {
         const qint64 at = 40 + 16 * qint64(k);
         const double l = r.I32(at), t = r.I32(at + 4), rr = r.I32(at + 8), b = r.I32(at + 12);
-        region = region.United(player.DeviceQuad(player.MapDevice(l, t), player.MapDevice(rr, t),
-                                                 player.MapDevice(rr, b), player.MapDevice(l, b)));
+        parts.push_back(player.DeviceQuad(player.MapDevice(l, t), player.MapDevice(rr, t), player.MapDevice(rr, b),
+                                          player.MapDevice(l, b)));
     }
-    player.CombineClip(region, mode);
+    // United pairwise, so many rectangles do not cost a pass over the growing region each.
+    while (parts.size() > 1) {
+        std::vector<TRegion> next;
+        for (std::size_t k = 0; k + 1 < parts.size(); k += 2)
+            next.push_back(parts[k].United(parts[k + 1]));
+        if (parts.size() % 2)
+            next.push_back(parts.back());
+        parts = std::move(next);
+    }
+    player.CombineClip(parts.empty() ? TRegion{} : parts.front(), mode);
 }
 
 // Enhanced BitBlt (stretch false) and StretchBlt: a source bitmap is drawn into the mapped
