@@ -9,6 +9,9 @@
 #include "pictures/KtMetaFile.h"
 #include "platform/Canvas.h"
 
+// Text draws through fontconfig, whose caches read as leaks that are none.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static int argc = 1;

@@ -28,6 +28,12 @@ TPictureFigureMaker& PictureMaker()
     return maker;
 }
 
+TMetafileFigureMaker& MetafileMaker()
+{
+    static TMetafileFigureMaker maker;
+    return maker;
+}
+
 void ShowCannotPaste()
 {
     UiServices().ShowError(Localizer().GetText("IDS_CANNOTPASTE"));
@@ -126,16 +132,35 @@ bool HasImage(const QMimeData& data)
     return false;
 }
 
-bool PastePicture(TLabelDocument& document, const QImage& image)
+// The first metafile format whose bytes make a picture figure.
+std::unique_ptr<TFigure> MetafileFigure(TLabelDocument& document, const QMimeData& data)
+{
+    if (!MetafileMaker())
+        return nullptr;
+    for (const QString& format : MetafileMimeTypes())
+        if (data.hasFormat(format))
+            if (std::unique_ptr<TFigure> figure = MetafileMaker()(document, data.data(format)))
+                return figure;
+    return nullptr;
+}
+
+bool HasMetafile(const QMimeData& data)
+{
+    for (const QString& format : MetafileMimeTypes())
+        if (data.hasFormat(format))
+            return true;
+    return false;
+}
+
+// A made picture figure centred on the design at 90 % of it, in the proportions of
+// width × height.
+bool PlacePicture(TLabelDocument& document, std::unique_ptr<TFigure> figure, int width, int height)
 {
     try {
         const TEtikett& sheet = document.Sheet();
-        const auto geometry = PastedPictureGeometry(image.width(), image.height(), 25.4 / ScreenPixelsPerInchX(),
+        const auto geometry = PastedPictureGeometry(width, height, 25.4 / ScreenPixelsPerInchX(),
                                                     sheet.DesignWidth(), sheet.DesignHeight());
-        if (!geometry || !PictureMaker())
-            throw std::runtime_error("no picture");
-        std::unique_ptr<TFigure> figure = PictureMaker()(document, image);
-        if (!figure)
+        if (!geometry || !figure)
             throw std::runtime_error("no picture");
         figure->SetCenterX(geometry->CenterX);
         figure->SetCenterY(geometry->CenterY);
@@ -151,6 +176,12 @@ bool PastePicture(TLabelDocument& document, const QImage& image)
         ShowCannotPaste();
         return false;
     }
+}
+
+bool PastePicture(TLabelDocument& document, const QImage& image)
+{
+    std::unique_ptr<TFigure> figure = PictureMaker() && !image.isNull() ? PictureMaker()(document, image) : nullptr;
+    return PlacePicture(document, std::move(figure), image.width(), image.height());
 }
 } // namespace
 
@@ -169,6 +200,22 @@ std::optional<TPastedPictureGeometry> PastedPictureGeometry(int pixelWidth, int 
 void SetPictureFigureMaker(TPictureFigureMaker maker)
 {
     PictureMaker() = std::move(maker);
+}
+
+QStringList MetafileMimeTypes()
+{
+    return {QStringLiteral("image/x-emf"),
+            QStringLiteral("image/emf"),
+            QStringLiteral("application/x-openoffice-emf;windows_formatname=\"Image EMF\""),
+            QStringLiteral("application/x-qt-windows-mime;value=\"Enhanced Metafile\""),
+            QStringLiteral("image/x-wmf"),
+            QStringLiteral("image/wmf"),
+            QStringLiteral("application/x-openoffice-wmf;windows_formatname=\"Image WMF\"")};
+}
+
+void SetMetafileFigureMaker(TMetafileFigureMaker maker)
+{
+    MetafileMaker() = std::move(maker);
 }
 
 std::unique_ptr<QMimeData> SelectionMimeData(TLabelDocument& document)
@@ -204,6 +251,10 @@ bool PasteMimeData(TLabelDocument& document, const QMimeData& data)
     const QString figureType = QString::fromLatin1(kFigureMimeType);
     if (data.hasFormat(figureType))
         return PasteFigures(document, data.data(figureType));
+    if (std::unique_ptr<TFigure> figure = MetafileFigure(document, data)) {
+        const double w = figure->Width(), h = figure->Height();
+        return PlacePicture(document, std::move(figure), int(std::lround(w)), int(std::lround(h)));
+    }
     if (HasImage(data))
         return PastePicture(document, ImageOf(data));
     return false;
@@ -211,7 +262,7 @@ bool PasteMimeData(TLabelDocument& document, const QMimeData& data)
 
 bool CanPasteMimeData(const QMimeData* data)
 {
-    return data && (data->hasFormat(QString::fromLatin1(kFigureMimeType)) || HasImage(*data));
+    return data && (data->hasFormat(QString::fromLatin1(kFigureMimeType)) || HasMetafile(*data) || HasImage(*data));
 }
 
 void CopySelection(TLabelDocument& document)

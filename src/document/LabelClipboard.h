@@ -53,3 +53,12 @@ std::optional<TPastedPictureGeometry> PastedPictureGeometry(int pixelWidth, int 
 // IDS_CANNOTPASTE.
 using TPictureFigureMaker = std::function<std::unique_ptr<TFigure>(TLabelDocument& document, const QImage& image)>;
 void SetPictureFigureMaker(TPictureFigureMaker maker);
+
+// The clipboard formats of metafiles on Linux desktops, enhanced ones first. A metafile on
+// the clipboard is pasted in preference to a raster copy offered beside it.
+QStringList MetafileMimeTypes();
+// Makes the picture figure of metafile bytes, its width and height in the picture's own
+// proportions; nullptr when the bytes are no metafile we play.
+using TMetafileFigureMaker =
+    std::function<std::unique_ptr<TFigure>(TLabelDocument& document, const QByteArray& bytes)>;
+void SetMetafileFigureMaker(TMetafileFigureMaker maker);

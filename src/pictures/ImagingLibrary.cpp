@@ -1,6 +1,7 @@
 #include "pictures/ImagingLibrary.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRegularExpression>
@@ -24,6 +25,15 @@ bool IsSafePictureExtension(const QString& ext)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\.[A-Za-z0-9]{1,8}$"));
     return pattern.match(ext).hasMatch();
+}
+
+bool IsPictureFileName(const QString& path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix.isEmpty())
+        return false;
+    return suffix == "wmf" || suffix == "emf" || suffix == "dib" ||
+        QImageReader::supportedImageFormats().contains(suffix);
 }
 
 QImage ImportImage(const QByteArray& bytes, const QString& ext, QString* reason)

@@ -12,6 +12,9 @@
 // The extension a stored picture may carry: a dot and 1 to 8 letters or digits.
 bool IsSafePictureExtension(const QString& ext);
 
+// A file name whose extension names a metafile (.wmf, .emf) or a raster format we read.
+bool IsPictureFileName(const QString& path);
+
 // Decodes a raster file; the extension (with its dot) hints at the format, the content
 // decides. The size is checked before any pixel is decoded. Null with a reason on failure.
 QImage ImportImage(const QByteArray& bytes, const QString& ext, QString* reason = nullptr);

@@ -10,20 +10,29 @@
 #include <vector>
 
 #include "pictures/PackedDib.h"
+#include "pictures/Rotate90Dib.h"
 #include "platform/Canvas.h"
+#include "shapes/TFloatKontur.h"
 
 namespace {
 
 constexpr double kMaxDevice = 1.0e7;  // mapped coordinates are kept within this
 constexpr int kMaxPenWidth = 10000;
 constexpr int kMaxObjects = 65536;
-constexpr int kEllipseSteps = 72;
+constexpr double kCurveTolerance = 0.25; // device pixels a flattened curve may stray
+constexpr std::size_t kMaxPathPoints = 1000000;
+constexpr std::uint32_t kMaxClipRects = 10000;
 
 int Saturate(double v)
 {
     if (!std::isfinite(v))
         return 0;
     return int(std::lround(std::clamp(v, -kMaxDevice, kMaxDevice)));
+}
+
+double SaturateF(double v)
+{
+    return std::isfinite(v) ? std::clamp(v, -kMaxDevice, kMaxDevice) : 0.0;
 }
 
 TPenStyle PenStyleOf(std::uint32_t style)
@@ -50,6 +59,44 @@ TBrush BrushOf(std::uint32_t style, TColor color, std::uint32_t hatch)
         brush.Style = hatch < 6 ? hatches[hatch] : TBrushStyle::bsSolid;
     }
     return brush;
+}
+
+// The part of a polygon inside the box (edge by edge), so that no region is built from far
+// beyond the device: a region costs a band for every pixel row it spans.
+std::vector<TPoint> ClippedToBox(std::vector<TPoint> polygon, const TRect& box)
+{
+    struct TEdge {
+        bool Vertical; // x = At, else y = At
+        double At;
+        bool KeepBelow; // keeps coordinates below At
+    };
+    const TEdge edges[] = {{true, double(box.Left), false}, {true, double(box.Right), true},
+                           {false, double(box.Top), false}, {false, double(box.Bottom), true}};
+    for (const TEdge& e : edges) {
+        if (polygon.empty())
+            break;
+        auto coordinate = [&](const TPoint& p) { return double(e.Vertical ? p.X : p.Y); };
+        auto inside = [&](const TPoint& p) { return e.KeepBelow ? coordinate(p) <= e.At : coordinate(p) >= e.At; };
+        auto cut = [&](const TPoint& a, const TPoint& b) {
+            const double t = (e.At - coordinate(a)) / (coordinate(b) - coordinate(a));
+            const double x = a.X + (double(b.X) - a.X) * t, y = a.Y + (double(b.Y) - a.Y) * t;
+            return e.Vertical ? TPoint{int(e.At), int(std::lround(y))} : TPoint{int(std::lround(x)), int(e.At)};
+        };
+        std::vector<TPoint> out;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const TPoint& current = polygon[i];
+            const TPoint& previous = polygon[(i + polygon.size() - 1) % polygon.size()];
+            if (inside(current)) {
+                if (!inside(previous))
+                    out.push_back(cut(previous, current));
+                out.push_back(current);
+            } else if (inside(previous)) {
+                out.push_back(cut(previous, current));
+            }
+        }
+        polygon = std::move(out);
+    }
+    return polygon;
 }
 
 struct TObject {
@@ -86,6 +133,7 @@ public:
         FCanvas.Pen = TPen{};
         FCanvas.Brush = TBrush{};
         FCanvas.Font = TFont{};
+        FMeta = FCanvas.ClipRegion();
     }
     ~TPlayer()
     {
@@ -98,6 +146,7 @@ public:
     QPointF WindowOrg{0, 0}, WindowExt{1, 1}, ViewportOrg{0, 0}, ViewportExt{1, 1};
     int MapMode = 8;
     int GraphicsMode = 1;
+    int PolyFillMode = 1; // 1 alternate, 2 winding
     unsigned TextAlign = 0;
     QTransform World;
     double UnitScaleX = 1, UnitScaleY = 1; // for the fixed map modes (enhanced files)
@@ -137,6 +186,7 @@ public:
         logical *= QTransform::fromTranslate(ViewportOrg.x(), ViewportOrg.y());
         if (GraphicsMode == 2)
             logical = World * logical;
+        FFrame = frame;
         FPoint = logical * frame;
         FSizeX = std::abs(sx * kx * (GraphicsMode == 2 ? std::hypot(World.m11(), World.m12()) : 1.0));
         FSizeY = std::abs(sy * ky * (GraphicsMode == 2 ? std::hypot(World.m21(), World.m22()) : 1.0));
@@ -146,6 +196,17 @@ public:
     TPoint Map(double x, double y) const
     {
         const QPointF p = FPoint.map(QPointF(x, y));
+        return TPoint{Saturate(p.x()), Saturate(p.y())};
+    }
+    TFloatPoint MapF(double x, double y) const
+    {
+        const QPointF p = FPoint.map(QPointF(x, y));
+        return TFloatPoint{SaturateF(p.x()), SaturateF(p.y())};
+    }
+    // Device units of the recording device (regions of enhanced files): the frame alone.
+    TPoint MapDevice(double x, double y) const
+    {
+        const QPointF p = FFrame.map(QPointF(x, y));
         return TPoint{Saturate(p.x()), Saturate(p.y())};
     }
     int MapWidth(double w) const { return Saturate(w * FSizeX); }
@@ -229,20 +290,109 @@ public:
         return font;
     }
 
-    // Drawing.
+    // Drawing. Inside a path bracket the outlines are collected instead of drawn.
     void Polygon(const std::vector<TPoint>& points)
     {
-        if (points.size() >= 2)
+        if (FPathOpen)
+            AddFigure(points, true);
+        else if (points.size() >= 2)
             FCanvas.Polygon(points.data(), int(points.size()));
     }
     void Polyline(const std::vector<TPoint>& points)
     {
-        if (points.size() >= 2)
+        if (FPathOpen)
+            AddFigure(points, false);
+        else if (points.size() >= 2)
             FCanvas.Polyline(points.data(), int(points.size()));
+    }
+    // Flattened curves keep their fractions of a pixel where the device places them.
+    void Outline(const std::vector<TFloatPoint>& points, bool closed)
+    {
+        if (FPathOpen) {
+            std::vector<TPoint> rounded;
+            for (const TFloatPoint& p : points)
+                rounded.push_back(TPoint{Saturate(p.X), Saturate(p.Y)});
+            AddFigure(rounded, closed);
+        } else if (points.size() >= 2) {
+            closed ? FCanvas.PolygonF(points.data(), int(points.size()))
+                   : FCanvas.PolylineF(points.data(), int(points.size()));
+        }
+    }
+    void MoveTo(double x, double y)
+    {
+        const TPoint p = Map(x, y);
+        if (FPathOpen)
+            AddFigure({p}, false);
+        FCanvas.MoveTo(p.X, p.Y);
+    }
+    void LineTo(double x, double y)
+    {
+        const TPoint p = Map(x, y);
+        PolylineTo({p});
+    }
+    // Lines on from the current position, which moves to the last point.
+    void PolylineTo(const std::vector<TPoint>& points)
+    {
+        if (points.empty())
+            return;
+        if (FPathOpen) {
+            if (FPath.empty() || FPath.back().Closed || FPath.back().Points.empty() ||
+                FPath.back().Points.back() != FCanvas.PenPos())
+                AddFigure({FCanvas.PenPos()}, false);
+            AddPoints(FPath.back(), points);
+        } else if (points.size() == 1) {
+            FCanvas.LineTo(points[0].X, points[0].Y);
+            return;
+        } else {
+            std::vector<TPoint> line{FCanvas.PenPos()};
+            line.insert(line.end(), points.begin(), points.end());
+            FCanvas.Polyline(line.data(), int(line.size()));
+        }
+        FCanvas.MoveTo(points.back().X, points.back().Y);
+    }
+    // Start point, then control, control, end per cubic piece; flattened on the device.
+    static std::vector<TPoint> Beziers(const std::vector<TPoint>& points)
+    {
+        if (points.size() < 4)
+            return points.size() == 1 ? std::vector<TPoint>{} : points;
+        TFloatKontur k(0, 0, 1, 1, kCurveTolerance);
+        k.MoveTo(float(points[0].X), float(points[0].Y));
+        for (std::size_t i = 1; i + 2 < points.size(); i += 3)
+            k.CubicTo(float(points[i].X), float(points[i].Y), float(points[i + 1].X), float(points[i + 1].Y),
+                      float(points[i + 2].X), float(points[i + 2].Y));
+        std::vector<TPoint> flat(std::size_t(k.Count()));
+        k.Output(flat, 0);
+        return flat;
     }
     void Rectangle(double l, double t, double r, double b)
     {
         Polygon({Map(l, t), Map(r, t), Map(r, b), Map(l, b), Map(l, t)});
+    }
+    // The arc of the ellipse about (cx, cy) with radii (rx, ry) from angle a to b (radians,
+    // logical coordinates), flattened after mapping, so it stays exact at any turn or scale.
+    void AppendArc(TFloatKontur& k, double cx, double cy, double rx, double ry, double a, double b) const
+    {
+        const auto at = [&](double t) {
+            const TFloatPoint p = MapF(cx + rx * std::cos(t), cy + ry * std::sin(t));
+            return TSinglePoint{float(p.X), float(p.Y)};
+        };
+        if (k.Count() == 0) {
+            const TSinglePoint p = at(a);
+            k.MoveTo(p.X, p.Y);
+        } else {
+            const TSinglePoint p = at(a);
+            k.LineTo(p.X, p.Y);
+        }
+        // Quarter turns at most per piece, so the flatness test cannot miss a bulge.
+        const int pieces = std::max(1, int(std::ceil(std::abs(b - a) / (M_PI / 2))));
+        for (int i = 0; i < pieces; ++i)
+            k.CurveTo(at, a + (b - a) * i / pieces, a + (b - a) * (i + 1) / pieces);
+    }
+    static std::vector<TFloatPoint> Points(TFloatKontur& k)
+    {
+        std::vector<TFloatPoint> points(std::size_t(k.Count()));
+        k.OutputExact(points, 0);
+        return points;
     }
     // The ellipse of the box, or the part of it from the start to the end point's angle
     // (counter-clockwise); kind 0 ellipse, 1 arc, 2 chord, 3 pie.
@@ -250,7 +400,7 @@ public:
                        double y2 = 0)
     {
         const double cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
-        double a1 = 0, a2 = 2 * M_PI;
+        double a1 = 0, a2 = -2 * M_PI;
         if (kind != 0) {
             a1 = std::atan2(y1 - cy, x1 - cx);
             a2 = std::atan2(y2 - cy, x2 - cx);
@@ -260,20 +410,156 @@ public:
             if (a1 - a2 < 1e-9)
                 a2 = a1 - 2 * M_PI;
         }
-        std::vector<TPoint> points;
-        const double span = a2 - a1;
-        const int steps = std::max(4, int(std::ceil(std::abs(span) / (2 * M_PI) * kEllipseSteps)));
-        for (int i = 0; i <= steps; ++i) {
-            const double a = a1 + span * i / steps;
-            points.push_back(Map(cx + rx * std::cos(a), cy + ry * std::sin(a)));
+        TFloatKontur k(0, 0, 1, 1, kCurveTolerance);
+        AppendArc(k, cx, cy, rx, ry, a1, a2);
+        if (kind == 3) {
+            const TFloatPoint c = MapF(cx, cy);
+            k.LineTo(float(c.X), float(c.Y));
         }
-        if (kind == 3)
-            points.push_back(Map(cx, cy));
-        if (kind == 1)
-            Polyline(points);
-        else
-            Polygon(points);
+        Outline(Points(k), kind != 1);
     }
+    // Straight edges and the quarter ellipses of the corners (ew, eh: the corner ellipse's
+    // size, at most the box's).
+    void RoundRect(double l, double t, double r, double b, double ew, double eh)
+    {
+        if (l > r)
+            std::swap(l, r);
+        if (t > b)
+            std::swap(t, b);
+        const double rx = std::min(std::abs(ew), r - l) / 2, ry = std::min(std::abs(eh), b - t) / 2;
+        TFloatKontur k(0, 0, 1, 1, kCurveTolerance);
+        AppendArc(k, r - rx, t + ry, rx, ry, -M_PI / 2, 0);
+        AppendArc(k, r - rx, b - ry, rx, ry, 0, M_PI / 2);
+        AppendArc(k, l + rx, b - ry, rx, ry, M_PI / 2, M_PI);
+        AppendArc(k, l + rx, t + ry, rx, ry, M_PI, 1.5 * M_PI);
+        Outline(Points(k), true);
+    }
+
+    // Paths: figures in device points, drawn or made the clip by the path records.
+    void BeginPath()
+    {
+        FPath.clear();
+        FPathPoints = 0;
+        FPathOpen = true;
+    }
+    void EndPath() { FPathOpen = false; }
+    void AbortPath()
+    {
+        FPath.clear();
+        FPathPoints = 0;
+        FPathOpen = false;
+    }
+    void CloseFigure()
+    {
+        if (FPathOpen && !FPath.empty())
+            FPath.back().Closed = true;
+    }
+    // fill: the figures filled with the brush (closed); stroke: outlined with the pen.
+    void DrawPath(bool fill, bool stroke)
+    {
+        if (FPathOpen)
+            return; // only a closed bracket is drawn
+        if (fill) {
+            std::vector<TPoint> points;
+            std::vector<int> counts;
+            for (const TFigure& f : FPath)
+                if (f.Points.size() >= 3) {
+                    points.insert(points.end(), f.Points.begin(), f.Points.end());
+                    counts.push_back(int(f.Points.size()));
+                }
+            if (!counts.empty()) {
+                const TPen pen = FCanvas.Pen;
+                FCanvas.Pen.Style = TPenStyle::psClear;
+                FCanvas.PolyPolygon(points.data(), counts.data(), int(counts.size()));
+                FCanvas.Pen = pen;
+            }
+        }
+        if (stroke)
+            for (const TFigure& f : FPath) {
+                std::vector<TPoint> line = f.Points;
+                if ((f.Closed || fill) && line.size() >= 2)
+                    line.push_back(line.front());
+                if (line.size() >= 2)
+                    FCanvas.Polyline(line.data(), int(line.size()));
+            }
+        AbortPath();
+    }
+    void SelectClipPath(std::uint32_t mode)
+    {
+        if (FPathOpen)
+            return;
+        std::vector<TPoint> points;
+        std::vector<int> counts;
+        for (const TFigure& f : FPath)
+            if (const std::vector<TPoint> q = DevicePolygon(f.Points); q.size() >= 3) {
+                points.insert(points.end(), q.begin(), q.end());
+                counts.push_back(int(q.size()));
+            }
+        CombineClip(TRegion::PolyPolygon(points.data(), counts.data(), int(counts.size()), PolyFillMode == 2), mode);
+        AbortPath();
+    }
+
+    // Clipping: the records' clip in device pixels, always within the clip the canvas had
+    // when playback began (the meta region).
+    // Device points cut to the meta region's box (with a pixel to spare): nothing outside
+    // it can show.
+    std::vector<TPoint> DevicePolygon(const std::vector<TPoint>& logical) const
+    {
+        std::vector<TPoint> device;
+        for (const TPoint& p : logical)
+            device.push_back(FCanvas.LogicalToDevice(p));
+        const TRect box = FMeta.BoundingBox();
+        return ClippedToBox(std::move(device), TRect{box.Left - 1, box.Top - 1, box.Right + 1, box.Bottom + 1});
+    }
+    TRegion DeviceQuad(TPoint a, TPoint b, TPoint c, TPoint d) const
+    {
+        const std::vector<TPoint> q = DevicePolygon({a, b, c, d});
+        return q.size() >= 3 ? TRegion::Polygon(q.data(), int(q.size())) : TRegion{};
+    }
+    TRegion LogicalRect(double l, double t, double r, double b) const
+    {
+        return DeviceQuad(Map(l, t), Map(r, t), Map(r, b), Map(l, b));
+    }
+    // Modes: 1 and, 2 or, 3 exclusive or, 4 difference, 5 copy.
+    void CombineClip(const TRegion& region, std::uint32_t mode)
+    {
+        const TRegion current = FClip ? *FClip : FMeta;
+        switch (mode) {
+        case 1: FClip = current.Intersected(region); break;
+        case 2: FClip = current.United(region); break;
+        case 3: FClip = current.Xored(region); break;
+        case 4: FClip = current.Subtracted(region); break;
+        case 5: FClip = region; break;
+        default: return;
+        }
+        ApplyClip();
+    }
+    void ResetClip()
+    {
+        FClip.reset();
+        ApplyClip();
+    }
+    void OffsetClip(double dx, double dy)
+    {
+        if (!FClip)
+            return;
+        const TPoint o = FCanvas.LogicalToDevice(Map(0, 0)), p = FCanvas.LogicalToDevice(Map(dx, dy));
+        FClip->Offset(p.X - o.X, p.Y - o.Y);
+        ApplyClip();
+    }
+    // The current clip becomes the meta region; the clip is reset.
+    void SetMetaRegion()
+    {
+        if (FClip)
+            FMeta = FMeta.Intersected(*FClip);
+        ResetClip();
+    }
+    void ApplyClip()
+    {
+        const TRegion clip = FClip ? FMeta.Intersected(*FClip) : FMeta;
+        FCanvas.SelectClipRegion(&clip);
+    }
+
     void Text(double x, double y, const QString& text, const std::vector<double>& advances)
     {
         if (text.isEmpty())
@@ -317,18 +603,25 @@ public:
             return;
         FCanvas.SaveState();
         ++FSaved;
-        FStates.push_back({WindowOrg, WindowExt, ViewportOrg, ViewportExt, MapMode, GraphicsMode, World, TextAlign});
+        FStates.push_back({WindowOrg, WindowExt, ViewportOrg, ViewportExt, MapMode, GraphicsMode, World, TextAlign,
+                           PolyFillMode, FClip, FMeta});
     }
-    void RestoreDC()
+    // level < 0: that many states back; level > 0: back to the state saved as that number.
+    // A level beyond the saved states is ignored.
+    void RestoreDC(int level = -1)
     {
-        if (FSaved == 0)
-            return; // nothing saved: ignored
-        FCanvas.RestoreState();
-        --FSaved;
-        const TState s = FStates.back();
-        FStates.pop_back();
-        WindowOrg = s.WindowOrg, WindowExt = s.WindowExt, ViewportOrg = s.ViewportOrg, ViewportExt = s.ViewportExt;
-        MapMode = s.MapMode, GraphicsMode = s.GraphicsMode, World = s.World, TextAlign = s.TextAlign;
+        const int count = level < 0 ? -level : FSaved - level + 1;
+        if (count <= 0 || count > FSaved)
+            return;
+        for (int i = 0; i < count; ++i) {
+            FCanvas.RestoreState();
+            --FSaved;
+            const TState s = FStates.back();
+            FStates.pop_back();
+            WindowOrg = s.WindowOrg, WindowExt = s.WindowExt, ViewportOrg = s.ViewportOrg, ViewportExt = s.ViewportExt;
+            MapMode = s.MapMode, GraphicsMode = s.GraphicsMode, World = s.World, TextAlign = s.TextAlign;
+            PolyFillMode = s.PolyFillMode, FClip = s.Clip, FMeta = s.Meta;
+        }
         Recompute();
     }
 
@@ -341,12 +634,40 @@ private:
         int MapMode, GraphicsMode;
         QTransform World;
         unsigned TextAlign;
+        int PolyFillMode;
+        std::optional<TRegion> Clip;
+        TRegion Meta;
     };
+    struct TFigure {
+        std::vector<TPoint> Points;
+        bool Closed = false;
+    };
+    void AddFigure(const std::vector<TPoint>& points, bool closed)
+    {
+        if (!FPath.empty() && FPath.back().Points.size() == 1 && !FPath.back().Closed)
+            FPath.pop_back(); // a lone move
+        FPath.push_back(TFigure{{}, closed});
+        AddPoints(FPath.back(), points);
+    }
+    void AddPoints(TFigure& figure, const std::vector<TPoint>& points)
+    {
+        const std::size_t room = kMaxPathPoints - std::min(kMaxPathPoints, FPathPoints);
+        const std::size_t n = std::min(room, points.size());
+        figure.Points.insert(figure.Points.end(), points.begin(), points.begin() + std::ptrdiff_t(n));
+        FPathPoints += n;
+    }
+
     TRect FSource, FTarget;
+    QTransform FFrame;
     QTransform FPoint;
     double FSizeX = 1, FSizeY = 1;
     int FSaved = 0;
     std::vector<TState> FStates;
+    std::vector<TFigure> FPath;
+    std::size_t FPathPoints = 0;
+    bool FPathOpen = false;
+    std::optional<TRegion> FClip;
+    TRegion FMeta;
 };
 
 QString Latin1Text(const char* data, int count)
@@ -357,6 +678,107 @@ QString Latin1Text(const char* data, int count)
         text += QChar(std::uint8_t(c));
     }
     return text;
+}
+
+// An image drawn into the parallelogram of the mapped corners a (top-left), b (top-right)
+// and c (bottom-left): stretched, turned and mirrored as the mapping asks.
+void DrawImageInto(TCanvas& canvas, QImage image, TFloatPoint a, TFloatPoint b, TFloatPoint c)
+{
+    const double ux = b.X - a.X, uy = b.Y - a.Y, vx = c.X - a.X, vy = c.Y - a.Y;
+    const double width = std::hypot(ux, uy), height = std::hypot(vx, vy);
+    if (width < 0.5 || height < 0.5 || image.isNull())
+        return;
+    if (ux * vy - uy * vx < 0)
+        image = image.mirrored(false, true); // the down edge turned against the across edge
+    const double turn = std::atan2(uy, ux) * 180 / M_PI;
+    TZPTRotate90DIB holder;
+    holder.SetDIB(image);
+    holder.Draw(canvas, int(std::lround(turn)), TPoint{Saturate((b.X + c.X) / 2), Saturate((b.Y + c.Y) / 2)},
+                Saturate(width), Saturate(height));
+}
+
+// Enhanced ExtSelectClipRgn: region data in the recording device's pixels, combined with
+// the clip by the record's mode; a copy without data resets the clip.
+void PlayClipRegion(TPlayer& player, const TRecord& r)
+{
+    const std::uint32_t size = r.U32(0), mode = r.U32(4);
+    if (size == 0) {
+        if (mode == 5)
+            player.ResetClip();
+        return;
+    }
+    // Region header: its size, type, rectangle count, data size, bounds; then the rectangles.
+    const std::uint32_t n = r.U32(16);
+    if (size < 32 || !r.Has(8, size) || n > kMaxClipRects || qint64(n) * 16 > qint64(size) - 32)
+        return;
+    std::vector<TRegion> parts;
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const qint64 at = 40 + 16 * qint64(k);
+        const double l = r.I32(at), t = r.I32(at + 4), rr = r.I32(at + 8), b = r.I32(at + 12);
+        parts.push_back(player.DeviceQuad(player.MapDevice(l, t), player.MapDevice(rr, t), player.MapDevice(rr, b),
+                                          player.MapDevice(l, b)));
+    }
+    // United pairwise, so many rectangles do not cost a pass over the growing region each.
+    while (parts.size() > 1) {
+        std::vector<TRegion> next;
+        for (std::size_t k = 0; k + 1 < parts.size(); k += 2)
+            next.push_back(parts[k].United(parts[k + 1]));
+        if (parts.size() % 2)
+            next.push_back(parts.back());
+        parts = std::move(next);
+    }
+    player.CombineClip(parts.empty() ? TRegion{} : parts.front(), mode);
+}
+
+// Enhanced BitBlt (stretch false) and StretchBlt: a source bitmap is drawn into the mapped
+// destination; without one, the raster operations that need no source fill it (the brush,
+// black or white).
+void PlayBlockTransfer(TPlayer& player, const TRecord& r, bool stretch)
+{
+    // Offsets past the 8-byte record head: bounds, destination x, y, cx, cy, raster
+    // operation, source x, y, source transform, background colour, usage, bitmap offsets.
+    if (!r.Has(0, stretch ? 100 : 92))
+        return;
+    const double x = r.I32(16), y = r.I32(20), cx = r.I32(24), cy = r.I32(28);
+    const std::uint32_t rop3 = (r.U32(32) >> 16) & 0xFF;
+    const std::uint32_t offBmi = r.U32(76), cbBmi = r.U32(80), offBits = r.U32(84), cbBits = r.U32(88);
+    const bool usesSource = ((rop3 >> 2) & 0x33) != (rop3 & 0x33);
+    TCanvas& canvas = player.FCanvas;
+    if (cbBmi == 0 || !usesSource) {
+        TBrush brush = canvas.Brush;
+        if (rop3 == 0x00)
+            brush = TBrush{clBlack, TBrushStyle::bsSolid};
+        else if (rop3 == 0xFF)
+            brush = TBrush{clWhite, TBrushStyle::bsSolid};
+        else if (rop3 != 0xF0)
+            return; // other operations on the destination are not drawn
+        const TBrush saved = canvas.Brush;
+        const TPen pen = canvas.Pen;
+        canvas.Brush = brush;
+        canvas.Pen.Style = TPenStyle::psClear;
+        player.Polygon({player.Map(x, y), player.Map(x + cx, y), player.Map(x + cx, y + cy), player.Map(x, y + cy)});
+        canvas.Brush = saved;
+        canvas.Pen = pen;
+        return;
+    }
+    if (offBmi < 8 || offBits < 8 || !r.Has(qint64(offBmi) - 8, cbBmi) || !r.Has(qint64(offBits) - 8, cbBits))
+        return;
+    QByteArray dib(r.At(qint64(offBmi) - 8), qsizetype(cbBmi));
+    dib.append(r.At(qint64(offBits) - 8), qsizetype(cbBits));
+    const QImage image = UnpackDib(dib);
+    if (image.isNull())
+        return;
+    // The source part, rows counted from the top of the bitmap as shown.
+    const qint64 sx = r.I32(36), sy = r.I32(40);
+    const qint64 sw = stretch ? r.I32(92) : qint64(cx), sh = stretch ? r.I32(96) : qint64(cy);
+    const QRect part = QRect(0, 0, image.width(), image.height())
+                           .intersected(QRect(int(std::clamp<qint64>(sx, -kMaxObjects, image.width())),
+                                              int(std::clamp<qint64>(sy, -kMaxObjects, image.height())),
+                                              int(std::clamp<qint64>(sw, 0, image.width())),
+                                              int(std::clamp<qint64>(sh, 0, image.height()))));
+    if (part.isEmpty())
+        return;
+    DrawImageInto(canvas, image.copy(part), player.MapF(x, y), player.MapF(x + cx, y), player.MapF(x, y + cy));
 }
 
 } // namespace
@@ -391,7 +813,7 @@ void PlayWmf(TCanvas& canvas, const QByteArray& data, const TRect& source, const
         case 0x0000:
             return;
         case 0x001E: player.SaveDC(); break;
-        case 0x0127: player.RestoreDC(); break;
+        case 0x0127: player.RestoreDC(count >= 1 ? w(0) : -1); break;
         case 0x0103: player.MapMode = w(0); player.Recompute(); break;
         case 0x020B: player.WindowOrg = QPointF(w(1), w(0)); player.Recompute(); break;
         case 0x020C: player.WindowExt = QPointF(w(1), w(0)); player.Recompute(); break;
@@ -411,8 +833,14 @@ void PlayWmf(TCanvas& canvas, const QByteArray& data, const TRect& source, const
         case 0x0201: break; // background colour: text is drawn transparent
         case 0x012E: player.TextAlign = r.U16(0); break;
         case 0x0209: canvas.Font.Color = TColor(r.U32(0)) & 0xFFFFFF; break;
-        case 0x0214: { const TPoint p = player.Map(w(1), w(0)); canvas.MoveTo(p.X, p.Y); break; }
-        case 0x0213: { const TPoint p = player.Map(w(1), w(0)); canvas.LineTo(p.X, p.Y); break; }
+        case 0x0214: player.MoveTo(w(1), w(0)); break;
+        case 0x0213: player.LineTo(w(1), w(0)); break;
+        case 0x0106: player.PolyFillMode = w(0); break;
+        case 0x0415: case 0x0416: // exclude, intersect: bottom, right, top, left
+            if (count >= 4)
+                player.CombineClip(player.LogicalRect(w(3), w(2), w(1), w(0)), function == 0x0416 ? 1 : 4);
+            break;
+        case 0x0220: player.OffsetClip(w(1), w(0)); break;
         case 0x012D: player.Select(std::uint16_t(w(0))); break;
         case 0x01F0: player.Delete(std::uint16_t(w(0))); break;
         case 0x02FA: { // pen: style, width x, width y, colour
@@ -481,7 +909,7 @@ void PlayWmf(TCanvas& canvas, const QByteArray& data, const TRect& source, const
         }
         case 0x041B: if (count >= 4) player.Rectangle(w(3), w(2), w(1), w(0)); break;
         case 0x0418: if (count >= 4) player.EllipticShape(w(3), w(2), w(1), w(0), 0); break;
-        case 0x061C: if (count >= 6) player.Rectangle(w(5), w(4), w(3), w(2)); break;
+        case 0x061C: if (count >= 6) player.RoundRect(w(5), w(4), w(3), w(2), w(1), w(0)); break;
         case 0x0817: case 0x081A: case 0x0830:
             if (count >= 8)
                 player.EllipticShape(w(7), w(6), w(5), w(4), function == 0x0817 ? 1 : function == 0x0830 ? 2 : 3, w(3),
@@ -585,7 +1013,23 @@ void PlayEmf(TCanvas& canvas, const QByteArray& data, const TRect& source, const
             break;
         }
         case 33: player.SaveDC(); break;
-        case 34: player.RestoreDC(); break;
+        case 34: player.RestoreDC(i32(0)); break;
+        case 19: player.PolyFillMode = i32(0); break;
+        case 29: case 30: // exclude, intersect
+            player.CombineClip(player.LogicalRect(i32(0), i32(1), i32(2), i32(3)), type == 30 ? 1 : 4);
+            break;
+        case 26: player.OffsetClip(i32(0), i32(1)); break;
+        case 28: player.SetMetaRegion(); break;
+        case 75: PlayClipRegion(player, r); break;
+        case 59: player.BeginPath(); break;
+        case 60: player.EndPath(); break;
+        case 61: player.CloseFigure(); break;
+        case 62: player.DrawPath(true, false); break;
+        case 63: player.DrawPath(true, true); break;
+        case 64: player.DrawPath(false, true); break;
+        case 67: player.SelectClipPath(r.U32(0)); break;
+        case 68: player.AbortPath(); break;
+        case 76: case 77: PlayBlockTransfer(player, r, type == 77); break;
         case 35: case 36: {
             const QTransform x(r.F32(0), r.F32(4), r.F32(8), r.F32(12), r.F32(16), r.F32(20));
             bool finite = true;
@@ -608,8 +1052,8 @@ void PlayEmf(TCanvas& canvas, const QByteArray& data, const TRect& source, const
         }
         case 22: player.TextAlign = r.U32(0); break;
         case 24: canvas.Font.Color = TColor(r.U32(0)) & 0xFFFFFF; break;
-        case 27: { const TPoint p = player.Map(i32(0), i32(1)); canvas.MoveTo(p.X, p.Y); break; }
-        case 54: { const TPoint p = player.Map(i32(0), i32(1)); canvas.LineTo(p.X, p.Y); break; }
+        case 27: player.MoveTo(i32(0), i32(1)); break;
+        case 54: player.LineTo(i32(0), i32(1)); break;
         case 37: {
             const std::uint32_t index = r.U32(0);
             if (index & 0x80000000u)
@@ -662,23 +1106,27 @@ void PlayEmf(TCanvas& canvas, const QByteArray& data, const TRect& source, const
             break;
         }
         case 43: player.Rectangle(i32(0), i32(1), i32(2), i32(3)); break;
-        case 44: player.Rectangle(i32(0), i32(1), i32(2), i32(3)); break;
+        case 44: player.RoundRect(i32(0), i32(1), i32(2), i32(3), i32(4), i32(5)); break;
         case 42: player.EllipticShape(i32(0), i32(1), i32(2), i32(3), 0); break;
         case 45: case 46: case 47:
             player.EllipticShape(i32(0), i32(1), i32(2), i32(3), type == 45 ? 1 : type == 46 ? 2 : 3, i32(4), i32(5),
                                  i32(6), i32(7));
             break;
         case 3: player.Polygon(points32(16, 20)); break;
-        case 4: case 2: case 5: player.Polyline(points32(16, 20)); break;
+        case 4: player.Polyline(points32(16, 20)); break;
+        case 2: player.Polyline(TPlayer::Beziers(points32(16, 20))); break;
         case 86: player.Polygon(points16(16, 20)); break;
-        case 87: case 85: player.Polyline(points16(16, 20)); break;
-        case 88: case 89: {
+        case 87: player.Polyline(points16(16, 20)); break;
+        case 85: player.Polyline(TPlayer::Beziers(points16(16, 20))); break;
+        case 6: player.PolylineTo(points32(16, 20)); break;
+        case 89: player.PolylineTo(points16(16, 20)); break;
+        case 5: case 88: {
             std::vector<TPoint> points{canvas.PenPos()};
-            const auto more = points16(16, 20);
+            const auto more = type == 5 ? points32(16, 20) : points16(16, 20);
             points.insert(points.end(), more.begin(), more.end());
-            player.Polyline(points);
-            if (!more.empty())
-                canvas.MoveTo(more.back().X, more.back().Y);
+            const auto flat = TPlayer::Beziers(points);
+            if (flat.size() >= 2)
+                player.PolylineTo(std::vector<TPoint>(flat.begin() + 1, flat.end()));
             break;
         }
         case 90: case 91: case 7: case 8: {

@@ -13,4 +13,13 @@ void InstallPicturePasting()
         picture->Image().SetDIB(image);
         return picture;
     });
+    SetMetafileFigureMaker([](TLabelDocument& document, const QByteArray& bytes) -> std::unique_ptr<TFigure> {
+        auto picture = MakeFigure<TBild32>(&document);
+        if (!picture->MetaFile().LoadFromBytes(bytes))
+            return nullptr;
+        picture->SetRaster(false);
+        picture->SetWidth(picture->MetaFile().Width());
+        picture->SetHeight(picture->MetaFile().Height());
+        return picture;
+    });
 }

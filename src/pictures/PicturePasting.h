@@ -1,4 +1,5 @@
 #pragma once
-// Installs the maker the clipboard uses to turn a pasted image into a picture figure.
+// Installs the makers the clipboard uses to turn a pasted image or metafile into a picture
+// figure.
 
 void InstallPicturePasting();

@@ -1,10 +1,14 @@
 #include "pictures/Bild32.h"
 #include "pictures/ImagingLibrary.h"
 #include "pictures/dialogs/DlgFilterHKIG.h"
+#include "pictures/dialogs/DlgFilterHSL.h"
+#include "pictures/dialogs/DlgFilterSWCol.h"
 #include "pictures/dialogs/PictureFileDialog.h"
 #include "editor/windows/TChild.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
@@ -105,6 +109,7 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
     FGridColor = TColor(Settings().ReadInteger(QStringLiteral("Allgemein"), QStringLiteral("Gitterfarbe"),
                                                int(RGB(240, 240, 240))));
     FDocument = std::make_unique<TLabelDocument>();
+    setAcceptDrops(true);
     BuildLayout();
     FDocument->SetHost(this);
     FDocument->SetClipToLabels(true);
@@ -998,13 +1003,19 @@ bool TChild::InsertPicture(const QString& path, const TRect* pixelBox)
     return true;
 }
 
-void TChild::FilterPictureCommand()
+void TChild::FilterPictureCommand(TPictureFilter filter)
 {
     TEinzelEtikett& design = Design();
     auto* picture = design.SelectedCount() == 1 ? dynamic_cast<TBild32*>(design.Selected(0)) : nullptr;
     if (!picture || !picture->IsRaster() || !picture->Image().IsDecoded())
         return;
-    TDlgFilterHKIG dialog(this);
+    std::unique_ptr<TDlgFilterBase> made;
+    switch (filter) {
+    case TPictureFilter::ToneValues: made = std::make_unique<TDlgFilterHKIG>(this); break;
+    case TPictureFilter::HSL: made = std::make_unique<TDlgFilterHSL>(this); break;
+    case TPictureFilter::Colorize: made = std::make_unique<TDlgFilterSWCol>(this); break;
+    }
+    TDlgFilterBase& dialog = *made;
     dialog.SetImage(picture->Image().Image());
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -1018,6 +1029,53 @@ void TChild::FilterPictureCommand()
         image.SetDIB(dialog.GetImage());
     picture->Invalidate();
     Changed();
+}
+
+namespace {
+
+QStringList DroppedPictures(const QMimeData* data)
+{
+    QStringList paths;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile() && IsPictureFileName(url.toLocalFile()))
+                paths << url.toLocalFile();
+    return paths;
+}
+
+} // namespace
+
+void TChild::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedPictures(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TChild::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (DroppedPictures(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TChild::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = DroppedPictures(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // A box a third of the view's size about the drop point; the picture fits its proportions.
+    QWidget* view = FSurface->viewport();
+    const QPoint at = view->mapFrom(this, event->position().toPoint());
+    const int w = std::max(8, view->width() / 3) / 2, h = std::max(8, view->height() / 3) / 2;
+    const TRect box{at.x() - w, at.y() - h, at.x() + w, at.y() + h};
+    for (const QString& path : paths)
+        InsertPicture(path, &box);
 }
 
 void TChild::DeleteSelection()

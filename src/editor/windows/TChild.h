@@ -32,6 +32,9 @@ class TRuler;
 class TScaleCanvas;
 struct TPrinterBorders;
 
+// The picture filter dialogs: tone values; hue, saturation and lightness; colouring.
+enum class TPictureFilter { ToneValues, HSL, Colorize };
+
 class TChild : public QWidget, public TDocumentHost, public TLocalizerForm {
     Q_OBJECT
 public:
@@ -172,9 +175,9 @@ public slots:
     // the label at 90 % of its size), fitted to the picture's proportions, added and
     // selected. False, after the warning, when the file cannot be loaded.
     bool InsertPicture(const QString& path, const TRect* pixelBox = nullptr);
-    // Brightness, contrast, intensity and gamma of the one selected raster picture, as one
-    // undo step; nothing for any other selection.
-    void FilterPictureCommand();
+    // A filter dialog on the one selected raster picture, as one undo step; nothing for any
+    // other selection.
+    void FilterPictureCommand(TPictureFilter filter = TPictureFilter::ToneValues);
     void DeleteSelection();
     void SelectAll();
     void Undo();
@@ -219,6 +222,11 @@ protected:
     void AfterLocalize() override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Picture files dropped onto the design become picture figures at the drop point; other
+    // drops (label files) are left to the main window.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildLayout();

@@ -204,6 +204,10 @@ void TMaster::BuildActions()
     MakeChildAction("mnuKopieren", "&Kopieren", QKeySequence(Qt::CTRL | Qt::Key_C), [](TChild& c) { c.Copy(); })
         ->setIcon(CommandIcon(QStringLiteral("copy")));
     MakeChildAction("mnuBildHKIG", "&Bildnachbearbeitung...", {}, [](TChild& c) { c.FilterPictureCommand(); });
+    MakeChildAction("mnuBildHSL", "&Farbton und Sättigung...", {},
+                    [](TChild& c) { c.FilterPictureCommand(TPictureFilter::HSL); });
+    MakeChildAction("mnuBildSWCol", "&Einfärben...", {},
+                    [](TChild& c) { c.FilterPictureCommand(TPictureFilter::Colorize); });
     MakeChildAction("mnuGrafikEinfuegen", "&Grafik einfügen...", {}, [](TChild& c) { c.InsertPictureCommand(); });
     MakeChildAction("mnuEinfuegen", "&Einfügen", QKeySequence(Qt::CTRL | Qt::Key_V), [](TChild& c) { c.Paste(); })
         ->setIcon(CommandIcon(QStringLiteral("paste")));
@@ -435,7 +439,8 @@ void TMaster::BuildMenus()
 
     QMenu* format = menu("mnuFormat", "&Format");
     add(format, {"mnuGroesseUndPosition", "mnuStiftfarbe", "mnuStiftdicke", "mnuFuellung", "mnuText", "mnuFont",
-                 "mnuAusrichtung", "mnuEigenschaften", "mnuBildHKIG", "", "mnuEtikettentyp"});
+                 "mnuAusrichtung", "mnuEigenschaften", "mnuBildHKIG", "mnuBildHSL", "mnuBildSWCol", "",
+                 "mnuEtikettentyp"});
 
     QMenu* fields = menu("mnuFelder", "Fe&lder");
     add(fields, {"mnuFelderBearbeiten"});
@@ -1018,7 +1023,7 @@ void TMaster::UpdateCommandStates()
                              "mnuVorlagenhoehe", "mnuGanzeVorlage", "mnuAlleObjekte", "mnuAuswahlZoom",
                              "mnuAnsicht050", "mnuAnsicht075", "mnuAnsicht100", "mnuAnsicht150", "mnuAnsicht200",
                              "mnuAnsicht400", "cmdZoomIn", "cmdZoomOut", "mnuDruckerrand", "mnuGitter",
-                             "mnuNeuZeichnen", "mnuEtikettentyp", "mnuFelderBearbeiten", "mnuGrafikEinfuegen", "mnuBildHKIG", "mnuUebereinander",
+                             "mnuNeuZeichnen", "mnuEtikettentyp", "mnuFelderBearbeiten", "mnuGrafikEinfuegen", "mnuBildHKIG", "mnuBildHSL", "mnuBildSWCol", "mnuUebereinander",
                              "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleAnordnen", "mnuOffscreenBMP"})
         enable(name, open);
     for (const auto& [code, action] : FToolActions) {

@@ -16,6 +16,8 @@
 #include "locale/dialogs/FormLocalizer.h"
 #include "pictures/dialogs/DlgFilterHKIG.h"
 #include "pictures/dialogs/PictureFileDialog.h"
+#include "pictures/dialogs/DlgFilterHSL.h"
+#include "pictures/dialogs/DlgFilterSWCol.h"
 #include "printing/dialogs/TCILDruckDlg.h"
 #include "printing/dialogs/TDlgDruckAbbrechen.h"
 #include "printing/dialogs/TDlgDruckPosition2.h"
@@ -75,6 +77,8 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgFeldAuswahl>("TDlgFeldAuswahl"),
         Window<TDlgFilterHKIG>("TDlgFilterHKIG"),
         Window<TPictureFileDialog>("TPictureFileDialog"),
+        Window<TDlgFilterHSL>("TDlgFilterHSL"),
+        Window<TDlgFilterSWCol>("TDlgFilterSWCol"),
 
         // Rich text: the text dialogs and what they open.
         Window<TDlgRTFText>("TDlgRTFText"),
