@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "pictures/PackedDib.h"
-#include "pictures/Rotate90Dib.h"
 #include "platform/Canvas.h"
 #include "shapes/TFloatKontur.h"
 
@@ -680,23 +679,6 @@ QString Latin1Text(const char* data, int count)
     return text;
 }
 
-// An image drawn into the parallelogram of the mapped corners a (top-left), b (top-right)
-// and c (bottom-left): stretched, turned and mirrored as the mapping asks.
-void DrawImageInto(TCanvas& canvas, QImage image, TFloatPoint a, TFloatPoint b, TFloatPoint c)
-{
-    const double ux = b.X - a.X, uy = b.Y - a.Y, vx = c.X - a.X, vy = c.Y - a.Y;
-    const double width = std::hypot(ux, uy), height = std::hypot(vx, vy);
-    if (width < 0.5 || height < 0.5 || image.isNull())
-        return;
-    if (ux * vy - uy * vx < 0)
-        image = image.mirrored(false, true); // the down edge turned against the across edge
-    const double turn = std::atan2(uy, ux) * 180 / M_PI;
-    TZPTRotate90DIB holder;
-    holder.SetDIB(image);
-    holder.Draw(canvas, int(std::lround(turn)), TPoint{Saturate((b.X + c.X) / 2), Saturate((b.Y + c.Y) / 2)},
-                Saturate(width), Saturate(height));
-}
-
 // Enhanced ExtSelectClipRgn: region data in the recording device's pixels, combined with
 // the clip by the record's mode; a copy without data resets the clip.
 void PlayClipRegion(TPlayer& player, const TRecord& r)
@@ -730,55 +712,31 @@ void PlayClipRegion(TPlayer& player, const TRecord& r)
     player.CombineClip(parts.empty() ? TRegion{} : parts.front(), mode);
 }
 
-// Enhanced BitBlt (stretch false) and StretchBlt: a source bitmap is drawn into the mapped
-// destination; without one, the raster operations that need no source fill it (the brush,
-// black or white).
-void PlayBlockTransfer(TPlayer& player, const TRecord& r, bool stretch)
+// Enhanced BitBlt and StretchBlt whose raster operation takes nothing from a source (or
+// that carry no bitmap): the operations that need no destination either fill the box with
+// the brush, black or white; true when the record is done with.
+bool FillBlockWithoutSource(TPlayer& player, const TRecord& r, TPoint a, TPoint right, TPoint across, TPoint down)
 {
-    // Offsets past the 8-byte record head: bounds, destination x, y, cx, cy, raster
-    // operation, source x, y, source transform, background colour, usage, bitmap offsets.
-    if (!r.Has(0, stretch ? 100 : 92))
-        return;
-    const double x = r.I32(16), y = r.I32(20), cx = r.I32(24), cy = r.I32(28);
     const std::uint32_t rop3 = (r.U32(32) >> 16) & 0xFF;
-    const std::uint32_t offBmi = r.U32(76), cbBmi = r.U32(80), offBits = r.U32(84), cbBits = r.U32(88);
     const bool usesSource = ((rop3 >> 2) & 0x33) != (rop3 & 0x33);
+    if (r.U32(80) != 0 && usesSource)
+        return false;
     TCanvas& canvas = player.FCanvas;
-    if (cbBmi == 0 || !usesSource) {
-        TBrush brush = canvas.Brush;
-        if (rop3 == 0x00)
-            brush = TBrush{clBlack, TBrushStyle::bsSolid};
-        else if (rop3 == 0xFF)
-            brush = TBrush{clWhite, TBrushStyle::bsSolid};
-        else if (rop3 != 0xF0)
-            return; // other operations on the destination are not drawn
-        const TBrush saved = canvas.Brush;
-        const TPen pen = canvas.Pen;
-        canvas.Brush = brush;
-        canvas.Pen.Style = TPenStyle::psClear;
-        player.Polygon({player.Map(x, y), player.Map(x + cx, y), player.Map(x + cx, y + cy), player.Map(x, y + cy)});
-        canvas.Brush = saved;
-        canvas.Pen = pen;
-        return;
-    }
-    if (offBmi < 8 || offBits < 8 || !r.Has(qint64(offBmi) - 8, cbBmi) || !r.Has(qint64(offBits) - 8, cbBits))
-        return;
-    QByteArray dib(r.At(qint64(offBmi) - 8), qsizetype(cbBmi));
-    dib.append(r.At(qint64(offBits) - 8), qsizetype(cbBits));
-    const QImage image = UnpackDib(dib);
-    if (image.isNull())
-        return;
-    // The source part, rows counted from the top of the bitmap as shown.
-    const qint64 sx = r.I32(36), sy = r.I32(40);
-    const qint64 sw = stretch ? r.I32(92) : qint64(cx), sh = stretch ? r.I32(96) : qint64(cy);
-    const QRect part = QRect(0, 0, image.width(), image.height())
-                           .intersected(QRect(int(std::clamp<qint64>(sx, -kMaxObjects, image.width())),
-                                              int(std::clamp<qint64>(sy, -kMaxObjects, image.height())),
-                                              int(std::clamp<qint64>(sw, 0, image.width())),
-                                              int(std::clamp<qint64>(sh, 0, image.height()))));
-    if (part.isEmpty())
-        return;
-    DrawImageInto(canvas, image.copy(part), player.MapF(x, y), player.MapF(x + cx, y), player.MapF(x, y + cy));
+    TBrush brush = canvas.Brush;
+    if (rop3 == 0x00)
+        brush = TBrush{clBlack, TBrushStyle::bsSolid};
+    else if (rop3 == 0xFF)
+        brush = TBrush{clWhite, TBrushStyle::bsSolid};
+    else if (rop3 != 0xF0)
+        return true; // other operations on the destination are not drawn
+    const TBrush saved = canvas.Brush;
+    const TPen pen = canvas.Pen;
+    canvas.Brush = brush;
+    canvas.Pen.Style = TPenStyle::psClear;
+    player.Polygon({a, right, across, down});
+    canvas.Brush = saved;
+    canvas.Pen = pen;
+    return true;
 }
 
 } // namespace
@@ -1029,7 +987,6 @@ void PlayEmf(TCanvas& canvas, const QByteArray& data, const TRect& source, const
         case 64: player.DrawPath(false, true); break;
         case 67: player.SelectClipPath(r.U32(0)); break;
         case 68: player.AbortPath(); break;
-        case 76: case 77: PlayBlockTransfer(player, r, type == 77); break;
         case 35: case 36: {
             const QTransform x(r.F32(0), r.F32(4), r.F32(8), r.F32(12), r.F32(16), r.F32(20));
             bool finite = true;
@@ -1196,18 +1153,10 @@ void PlayEmf(TCanvas& canvas, const QByteArray& data, const TRect& source, const
             const TPoint a = player.Map(b.dx, b.dy), right = player.Map(qint64(b.dx) + b.dw, b.dy),
                          down = player.Map(b.dx, qint64(b.dy) + b.dh);
             const TPoint across{right.X + down.X - a.X, right.Y + down.Y - a.Y};
-            if (b.cbBmi == 0) {
-                // A StretchBlt without bitmap fills its box with the background colour.
-                if (type == 77) {
-                    TBrush brush = canvas.Brush;
-                    TPen pen = canvas.Pen;
-                    canvas.Brush = TBrush{TColor(r.U32(68)) & 0xFFFFFF, TBrushStyle::bsSolid};
-                    canvas.Pen.Style = TPenStyle::psClear;
-                    player.Polygon({a, right, across, down});
-                    canvas.Brush = brush, canvas.Pen = pen;
-                }
+            if (fromTop && FillBlockWithoutSource(player, r, a, right, across, down))
                 break;
-            }
+            if (b.cbBmi == 0)
+                break;
             if (b.offBmi < 8 || b.offBits < 8 || !r.Has(qint64(b.offBmi) - 8, b.cbBmi) ||
                 !r.Has(qint64(b.offBits) - 8, b.cbBits))
                 break;
