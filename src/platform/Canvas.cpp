@@ -23,6 +23,14 @@ std::vector<TPoint> Rounded(const TFloatPoint* points, int count)
 }
 } // namespace
 
+QRect TCanvas::StretchSource(const QImage& image, const TRect& source)
+{
+    const QRect src = source.Width() == 0 || source.Height() == 0
+                          ? image.rect()
+                          : QRect(source.Left, source.Top, source.Width(), source.Height()).normalized();
+    return src.intersected(image.rect());
+}
+
 void TCanvas::PolylineF(const TFloatPoint* points, int count)
 {
     if (points == nullptr || count <= 0)

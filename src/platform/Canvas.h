@@ -130,6 +130,9 @@ public:
     // Draws an image stretched into the destination rectangle (source: the whole image when
     // the source rectangle is empty).
     virtual void StretchDraw(const TRect& dest, const QImage& image, const TRect& source = {}) = 0;
+    // The part of the image StretchDraw takes: the source within the image, the whole image
+    // for an empty source; empty when nothing of it lies inside.
+    static QRect StretchSource(const QImage& image, const TRect& source);
 
     // The bounding rectangle of the current clip, or of the whole device without one.
     virtual TRect ClipBox() const = 0;

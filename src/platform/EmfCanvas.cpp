@@ -587,10 +587,7 @@ void TEmfCanvas::StretchDraw(const TRect& dest, const QImage& image, const TRect
 {
     if (image.isNull() || dest.Width() == 0 || dest.Height() == 0)
         return;
-    QRect src = source.Width() == 0 || source.Height() == 0
-                    ? image.rect()
-                    : QRect(source.Left, source.Top, source.Width(), source.Height()).normalized();
-    src = src.intersected(image.rect());
+    const QRect src = StretchSource(image, source);
     if (src.isEmpty())
         return;
     QImage part = image.copy(src).convertToFormat(QImage::Format_ARGB32);

@@ -730,10 +730,7 @@ void TPainterCanvas::StretchDraw(const TRect& dest, const QImage& image, const T
 {
     if (!IsActive() || image.isNull() || dest.Width() == 0 || dest.Height() == 0)
         return;
-    QRect src = source.Width() == 0 || source.Height() == 0
-                    ? image.rect()
-                    : QRect(source.Left, source.Top, source.Width(), source.Height()).normalized();
-    src = src.intersected(image.rect());
+    const QRect src = StretchSource(image, source);
     if (src.isEmpty())
         return;
     // A destination given right-to-left or bottom-to-top mirrors the picture.

@@ -35,25 +35,10 @@ TOpenLabelDialog::TOpenLabelDialog(QWidget* parent)
     setDefaultSuffix(kExtension);
     setNameFilters(NameFiltersFromPipeList(Localizer().GetText(QStringLiteral("IDS_OPENFILTER"))));
 
-    auto* pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("pnlVorschau"));
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(0, 0, 0, 0);
-    chkVorschau = new QCheckBox(QStringLiteral("Vorschau"), pane);
+    chkVorschau = new QCheckBox(QStringLiteral("Vorschau"));
     chkVorschau->setObjectName(QStringLiteral("chkVorschau"));
     chkVorschau->setChecked(true);
-    imgVorschau = new QLabel(pane);
-    imgVorschau->setObjectName(QStringLiteral("imgVorschau"));
-    imgVorschau->setFixedSize(kPreviewWidth, kPreviewHeight);
-    imgVorschau->setAlignment(Qt::AlignCenter);
-    imgVorschau->setFrameShape(QFrame::StyledPanel);
-    column->addWidget(chkVorschau);
-    column->addWidget(imgVorschau);
-    column->addStretch();
-    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-        grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
-    else if (layout())
-        layout()->addWidget(pane);
+    imgVorschau = AddPreviewPane(*this, chkVorschau, QSize(kPreviewWidth, kPreviewHeight));
 
     connect(this, &QFileDialog::currentChanged, this, &TOpenLabelDialog::ShowPreview);
     connect(chkVorschau, &QCheckBox::toggled, this, [this](bool on) {
@@ -136,6 +121,27 @@ QString SaveDialogFolder(const QString& currentPath, const QString& fallbackFold
     if (!QFileInfo(folder).isDir() || IsOnOpticalDrive(folder))
         return fallbackFolder;
     return folder;
+}
+
+QLabel* AddPreviewPane(QFileDialog& dialog, QWidget* heading, QSize size)
+{
+    auto* pane = new QWidget(&dialog);
+    pane->setObjectName(QStringLiteral("pnlVorschau"));
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* picture = new QLabel(pane);
+    picture->setObjectName(QStringLiteral("imgVorschau"));
+    picture->setFixedSize(size);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setFrameShape(QFrame::StyledPanel);
+    column->addWidget(heading);
+    column->addWidget(picture);
+    column->addStretch();
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
+    else if (dialog.layout())
+        dialog.layout()->addWidget(pane);
+    return picture;
 }
 
 QStringList NameFiltersFromPipeList(const QString& filter)

@@ -62,6 +62,9 @@ QString SaveDialogFolder(const QString& currentPath, const QString& fallbackFold
 // name filters ("text (pattern pattern)"); "*.*" becomes "*", which also matches names
 // without a dot.
 QStringList NameFiltersFromPipeList(const QString& filter);
+// A preview column at the right of a (non-native) file dialog: the heading above a framed,
+// centred picture of the given size ("pnlVorschau", "imgVorschau"); returns the picture.
+QLabel* AddPreviewPane(QFileDialog& dialog, QWidget* heading, QSize size);
 // The filters of IDS_FILEFILTER for one extension ("lab", "pdf"): its files, then all files.
 QStringList ExtensionNameFilters(const QString& extension);
 

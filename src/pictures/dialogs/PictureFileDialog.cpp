@@ -1,10 +1,8 @@
 #include "pictures/dialogs/PictureFileDialog.h"
 
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QLabel>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 #include "document/dialogs/LabelFileDialogs.h"
 #include "locale/Localizer.h"
@@ -44,24 +42,9 @@ TPictureFileDialog::TPictureFileDialog(QWidget* parent)
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     setNameFilters(NameFiltersFromPipeList(Localizer().GetText(QStringLiteral("IDS_PICTUREFILTER"))));
-    auto* pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("pnlVorschau"));
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(QStringLiteral("Vorschau"), pane);
+    auto* caption = new QLabel(QStringLiteral("Vorschau"));
     caption->setObjectName(QStringLiteral("lblVorschau"));
-    imgVorschau = new QLabel(pane);
-    imgVorschau->setObjectName(QStringLiteral("imgVorschau"));
-    imgVorschau->setFixedSize(kPreviewWidth, kPreviewHeight);
-    imgVorschau->setAlignment(Qt::AlignCenter);
-    imgVorschau->setFrameShape(QFrame::StyledPanel);
-    column->addWidget(caption);
-    column->addWidget(imgVorschau);
-    column->addStretch();
-    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-        grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
-    else if (layout())
-        layout()->addWidget(pane);
+    imgVorschau = AddPreviewPane(*this, caption, QSize(kPreviewWidth, kPreviewHeight));
     connect(this, &QFileDialog::currentChanged, this, &TPictureFileDialog::ShowPreview);
 }
 
