@@ -18,9 +18,9 @@ std::uint8_t CharsetByte(int charset)
 {
     return std::uint8_t(charset >= 0 && charset <= 255 ? charset : DEFAULT_CHARSET);
 }
-// No text gives more tokens than this: each starts at a space, a hyphen (a word piece and an
-// empty space), a control word or a group. Reserving it keeps long texts from moving their
-// tokens again and again while the list grows.
+// Tokens start at spaces, hyphens (a word piece and an empty space), control words and groups,
+// so their count bounds the token list. Reserving it keeps long texts from moving their tokens
+// again and again while the list grows; an estimate too low only costs that moving.
 std::size_t TokenCountBound(const QByteArray& rtf)
 {
     std::size_t n = 1;
