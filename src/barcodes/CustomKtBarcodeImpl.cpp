@@ -230,16 +230,19 @@ void TCustomKtBarcodeImpl::AddModuleRun(std::vector<TModuleRun>& runs, double x1
 void TCustomKtBarcodeImpl::FillModules(TScaleCanvas& canvas, const TAffineMatrix& matrix,
                                        const std::vector<TModuleRun>& runs)
 {
-    // One polygon per run: the raster painter fills a path of many turned parts far more slowly
+    // One rectangle per run: the raster painter fills a path of many turned parts far more slowly
     // than the parts one by one.
     canvas.Pen().Style = TPenStyle::psClear;
     for (const TModuleRun& r : runs) {
         const TFloatPoint corners[4] = {TurnPoint(matrix, r.X1, r.Y1), TurnPoint(matrix, r.X2, r.Y1),
                                         TurnPoint(matrix, r.X2, r.Y2), TurnPoint(matrix, r.X1, r.Y2)};
         TPoint points[4];
-        for (int i = 0; i < 4; ++i)
+        TFloatPoint exact[4];
+        for (int i = 0; i < 4; ++i) {
             points[i] = {canvas.XToPixel(corners[i].X), canvas.YToPixel(corners[i].Y)};
-        canvas.Canvas()->Polygon(points, 4);
+            exact[i] = {canvas.XToPixelExact(corners[i].X), canvas.YToPixelExact(corners[i].Y)};
+        }
+        canvas.Canvas()->FillTurnedRect(points, exact);
     }
     canvas.Pen().Style = TPenStyle::psSolid;
 }

@@ -185,9 +185,15 @@ void TScaleCanvas::RotatedRectangle(double angle, double x1, double y1, double x
     const TFloatPoint corners[4] = {transform.Map(x1, y1), transform.Map(x2, y1), transform.Map(x2, y2),
                                     transform.Map(x1, y2)};
     TPoint points[4];
-    for (int i = 0; i < 4; ++i)
+    TFloatPoint exact[4];
+    for (int i = 0; i < 4; ++i) {
         points[i] = TPoint{XToPixel(corners[i].X), YToPixel(corners[i].Y)};
-    FCanvas->Polygon(points, 4);
+        exact[i] = TFloatPoint{XToPixelExact(corners[i].X), YToPixelExact(corners[i].Y)};
+    }
+    if (FCanvas->Pen.Style == TPenStyle::psClear)
+        FCanvas->FillTurnedRect(points, exact);
+    else
+        FCanvas->Polygon(points, 4);
 }
 
 void TScaleCanvas::RoundRect(double x1, double y1, double x2, double y2, double radius)

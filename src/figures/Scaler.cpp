@@ -78,6 +78,16 @@ int TCustomScaler::YToPixel(double y) const
     return ToPixel((y + double(FMMOffsetY)) * double(FScaleY), FPixelOffsetY);
 }
 
+double TCustomScaler::XToPixelExact(double x) const
+{
+    return (x + double(FMMOffsetX)) * double(FScaleX) - double(FPixelOffsetX);
+}
+
+double TCustomScaler::YToPixelExact(double y) const
+{
+    return (y + double(FMMOffsetY)) * double(FScaleY) - double(FPixelOffsetY);
+}
+
 int TCustomScaler::LengthToPixel(double length) const
 {
     return RoundToPixel(length * double(FScaleY));

@@ -35,6 +35,9 @@ public:
     int WidthToPixel(double length) const;
     int HeightToPixel(double length) const;
     TRect RectToPixel(double x1, double y1, double x2, double y2) const;
+    // mm -> device pixels with their fractions, unrounded and unclamped.
+    double XToPixelExact(double x) const;
+    double YToPixelExact(double y) const;
 
     // Device pixels -> mm.
     float PixelToX(int px) const;

@@ -47,6 +47,12 @@ void TCanvas::PolygonF(const TFloatPoint* points, int count)
     Polygon(rounded.data(), count);
 }
 
+void TCanvas::FillTurnedRect(const TPoint* points, const TFloatPoint*)
+{
+    if (points != nullptr)
+        Polygon(points, 4);
+}
+
 double TFont::DrawnHeight() const
 {
     if (ExactHeight != 0 && std::isfinite(ExactHeight) && std::fabs(ExactHeight - Height) <= 0.5)

@@ -102,6 +102,11 @@ public:
     // whole pixels; devices that cannot place them draw the rounded points.
     virtual void PolylineF(const TFloatPoint* points, int count);
     virtual void PolygonF(const TFloatPoint* points, int count);
+    // A turned rectangle, filled with the brush without outline: its four corners in order in
+    // whole pixels and, where known (else null), exactly. Devices draw the whole-pixel polygon;
+    // an antialiased raster painter fills a turned one exactly, many times faster than it fills
+    // a turned polygon.
+    virtual void FillTurnedRect(const TPoint* points, const TFloatPoint* exact);
     // counts[i] points of polygon i follow each other in points; alternate fill.
     virtual void PolyPolygon(const TPoint* points, const int* counts, int polygons) = 0;
     // 3n+1 points: start, then control, control, end per segment.

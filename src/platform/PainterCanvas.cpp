@@ -1,6 +1,7 @@
 #include "platform/PainterCanvas.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -324,6 +325,44 @@ void TPainterCanvas::PolyPolygon(const TPoint* points, const int* counts, int po
         p += n;
     }
     FillAndStroke(path);
+}
+
+void TPainterCanvas::FillTurnedRect(const TPoint* points, const TFloatPoint* exact)
+{
+    if (!IsActive() || !points)
+        return;
+    // The raster painter's polygon filler slows down with the square of a turned shape's height
+    // (a turned 600-dpi bar: ten times the upright one); a rectangle under a turn goes through
+    // its scanline filler instead. Other devices, pens and upright rectangles keep the
+    // whole-pixel polygon.
+    const QPaintEngine* engine = FPainter->paintEngine();
+    if (!exact || !FAntialiased || HasPen() || !HasBrush() || Brush.Style != TBrushStyle::bsSolid || !engine
+        || engine->type() != QPaintEngine::Raster) {
+        Polygon(points, 4);
+        return;
+    }
+    const QPointF a(exact[0].X, exact[0].Y);
+    const QPointF u = QPointF(exact[1].X, exact[1].Y) - a;
+    const QPointF v = QPointF(exact[3].X, exact[3].Y) - a;
+    const double width = std::hypot(u.x(), u.y());
+    const double height = std::hypot(v.x(), v.y());
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+        return;
+    // Upright rectangles fill fast either way and keep their whole-pixel edges.
+    constexpr double kUpright = 1e-3;
+    if (std::min(std::fabs(u.x()), std::fabs(u.y())) < kUpright) {
+        Polygon(points, 4);
+        return;
+    }
+    // Corners run either way round; the second side lies on the turned frame's +y or -y side.
+    const bool ySide = u.x() * v.y() - u.y() * v.x() >= 0;
+    const QTransform saved = FPainter->worldTransform();
+    QTransform turn;
+    turn.translate(a.x(), a.y());
+    turn.rotateRadians(std::atan2(u.y(), u.x()));
+    FPainter->setWorldTransform(turn * saved);
+    FPainter->fillRect(QRectF(0, ySide ? 0 : -height, width, height), ToQColor(Brush.Color));
+    FPainter->setWorldTransform(saved);
 }
 
 void TPainterCanvas::FillAndStroke(const QPainterPath& path)

@@ -48,6 +48,7 @@ public:
     void PolylineF(const TFloatPoint* points, int count) override;
     void PolygonF(const TFloatPoint* points, int count) override;
     void PolyPolygon(const TPoint* points, const int* counts, int polygons) override;
+    void FillTurnedRect(const TPoint* points, const TFloatPoint* exact) override;
     void PolyBezier(const TPoint* points, int count) override;
     void Ellipse(int x1, int y1, int x2, int y2) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;

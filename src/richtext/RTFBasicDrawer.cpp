@@ -1,14 +1,10 @@
 #include "richtext/RTFBasicDrawer.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QHash>
-#include <QImage>
 #include <algorithm>
 
-#include "platform/Rounding.h"
 #include "richtext/InstalledFonts.h"
 #include "richtext/RTFCodePages.h"
+#include "richtext/RTFMeasurer.h"
 #include "richtext/RTFParser.h"
 
 namespace {
@@ -21,6 +17,16 @@ const QString& SpaceText()
 std::uint8_t CharsetByte(int charset)
 {
     return std::uint8_t(charset >= 0 && charset <= 255 ? charset : DEFAULT_CHARSET);
+}
+// Tokens start at spaces, hyphens (a word piece and an empty space), control words and groups,
+// so their count bounds the token list. Reserving it keeps long texts from moving their tokens
+// again and again while the list grows; an estimate too low only costs that moving.
+std::size_t TokenCountBound(const QByteArray& rtf)
+{
+    std::size_t n = 1;
+    for (const char c : rtf)
+        n += c == ' ' || c == '\\' || c == '{' || c == '}' ? 1 : c == '-' ? 2 : 0;
+    return n;
 }
 } // namespace
 
@@ -101,6 +107,7 @@ void TRTFBasicDrawer::SetRTF(const QByteArray& rtf)
         HandleControlWord(p, name, hasParameter, value);
     };
     parser.OnGroup = [this](TRTFParser& p) { HandleGroup(p); };
+    FTokens.reserve(TokenCountBound(FRTF));
     UpdateCodePage();
     try {
         parser.Parse(FRTF);
@@ -382,11 +389,11 @@ void TRTFBasicDrawer::Plain()
 
 // ---- tokens ----
 
-void TRTFBasicDrawer::AddToken(std::uint8_t kind, const QString& text)
+void TRTFBasicDrawer::AddToken(std::uint8_t kind, QString text)
 {
     TRTFToken& t = FTokens.emplace_back();
     t.Kind = kind;
-    t.Text = text;
+    t.Text = std::move(text);
     t.FontName = FFont.Name;
     t.FontSize = FFont.Size;
     t.FontStyle = FFont.Style;
@@ -449,62 +456,41 @@ void TRTFBasicDrawer::SplitWord(QStringView piece)
 
 void TRTFBasicDrawer::Measure(int dotsPerInch)
 {
-    if (FTokens.empty() || dotsPerInch <= 0)
+    if (FTokens.empty())
         return;
-    // Fonts can only be resolved inside a GUI application.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    TRTFMeasurer measurer(dotsPerInch);
+    if (!measurer.IsActive())
         return;
-    QImage device(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = RoundToInt(dotsPerInch / 0.0254);
-    device.setDotsPerMeterX(dotsPerMeter);
-    device.setDotsPerMeterY(dotsPerMeter);
-    const std::unique_ptr<TCanvas> canvas = CreatePainterCanvas(&device, TDeviceKind::Screen);
-    const double mmPerPixel = 25.4 / dotsPerInch;
-
-    TFont font;
-    font.PixelsPerInch = dotsPerInch;
-    // Advances of the characters in the current font; tokens of one format follow each other.
-    QHash<char16_t, int> advances;
-    TFont advancesFont;
+    const double mmPerPixel = measurer.MMPerPixel();
     for (TRTFToken& t : FTokens) {
         t.CharRight.clear();
         if (t.Kind == rtkAlign) {
             t.Width = t.Height = t.Ascent = 0;
             continue;
         }
-        ApplyTokenFont(t, font);
-        canvas->Font = font;
-        const TTextMetric tm = canvas->GetTextMetrics();
+        measurer.Select(t);
+        const TTextMetric& tm = measurer.Metric();
         t.Height = float((tm.Height + tm.ExternalLeading) * mmPerPixel);
         t.Ascent = float(tm.Ascent * mmPerPixel);
         if (t.Kind == rtkParagraph || t.Text.isEmpty()) {
             t.Width = 0;
             continue;
         }
-        t.Width = float(canvas->TextWidth(t.Text) * mmPerPixel);
+        t.Width = float(measurer.TextWidth(t.Text) * mmPerPixel);
         if (t.Kind != rtkWord && t.Kind != rtkField)
             continue;
 
-        if (!(advancesFont == font)) {
-            advances.clear();
-            advancesFont = font;
-        }
         t.CharRight.resize(std::size_t(t.Text.size()));
         int right = 0;
         for (qsizetype k = 0; k < t.Text.size(); ++k) {
             const QChar c = t.Text[k];
             if (c.isHighSurrogate() && k + 1 < t.Text.size() && t.Text[k + 1].isLowSurrogate()) {
                 // A character beyond the BMP takes its whole advance at its first half.
-                right += canvas->TextWidth(t.Text.mid(k, 2));
+                right += measurer.TextWidth(t.Text.mid(k, 2));
                 t.CharRight[std::size_t(k)] = float(right * mmPerPixel);
                 ++k;
             } else {
-                auto it = advances.constFind(c.unicode());
-                if (it == advances.constEnd()) {
-                    const TABC abc = canvas->GetCharABCWidths(c);
-                    it = advances.insert(c.unicode(), abc.A + int(abc.B) + abc.C);
-                }
-                right += *it;
+                right += measurer.CharAdvance(c);
             }
             t.CharRight[std::size_t(k)] = float(right * mmPerPixel);
         }

@@ -106,7 +106,7 @@ protected:
     void AddFontEntry();
     void SplitText(const QString& text);
     void SplitWord(QStringView piece);
-    void AddToken(std::uint8_t kind, const QString& text);
+    void AddToken(std::uint8_t kind, QString text);
     void AddAlign(std::uint8_t align);
     void ApplyFontNumber(int number);
     void Plain();

@@ -1,15 +1,13 @@
 #include "richtext/RTFEllipseDrawer.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "figures/ScaleCanvas.h"
 #include "platform/Rounding.h"
+#include "richtext/RTFMeasurer.h"
 
 namespace {
 
@@ -64,24 +62,18 @@ void TRTFEllipseDrawer::Measure(int dotsPerInch)
     std::erase_if(FTokens, [](const TRTFToken& t) { return t.Kind != rtkWord && t.Kind != rtkSpace; });
     FCapHeight = 0;
     FTotalWidth = 0;
-    if (FTokens.empty() || dotsPerInch <= 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (FTokens.empty())
         return;
-    QImage device(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = RoundToInt(dotsPerInch / 0.0254);
-    device.setDotsPerMeterX(dotsPerMeter);
-    device.setDotsPerMeterY(dotsPerMeter);
-    const std::unique_ptr<TCanvas> canvas = CreatePainterCanvas(&device, TDeviceKind::Screen);
-    const double mmPerPixel = 25.4 / dotsPerInch;
-    TFont font;
-    font.PixelsPerInch = dotsPerInch;
     // Turned by one degree, so widths match turned output.
-    font.Escapement = font.Orientation = 10;
+    TRTFMeasurer measurer(dotsPerInch, 10);
+    if (!measurer.IsActive())
+        return;
+    const double mmPerPixel = measurer.MMPerPixel();
     for (TRTFToken& t : FTokens) {
         t.CharRight.clear();
-        ApplyTokenFont(t, font);
-        canvas->Font = font;
-        const TTextMetric tm = canvas->GetTextMetrics();
-        t.Width = float(canvas->TextWidth(t.Text) * mmPerPixel);
+        measurer.Select(t);
+        const TTextMetric& tm = measurer.Metric();
+        t.Width = float(measurer.TextWidth(t.Text) * mmPerPixel);
         t.Height = float((tm.Height + tm.ExternalLeading) * mmPerPixel);
         t.Ascent = float((tm.Ascent + tm.ExternalLeading) * mmPerPixel);
         FCapHeight = std::max(FCapHeight, float((tm.Ascent + tm.ExternalLeading - tm.InternalLeading) * mmPerPixel));

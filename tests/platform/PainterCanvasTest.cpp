@@ -1,5 +1,7 @@
 #include <QFontInfo>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "platform/PainterCanvas.h"
@@ -310,4 +312,73 @@ TEST_F(BigPainterCanvasTest, ExplicitAdvancesPlaceEachCharacter)
     ASSERT_EQ(starts.size(), 3u);
     EXPECT_EQ(starts[1] - starts[0], 60);
     EXPECT_EQ(starts[2] - starts[1], 5);
+}
+
+namespace {
+
+// Corners of a w x h rectangle turned by angle degrees about (cx, cy), exact and rounded.
+void TurnedCorners(double angle, double cx, double cy, double w, double h, TFloatPoint* exact, TPoint* points)
+{
+    const double a = angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    const double xs[4] = {-w / 2, w / 2, w / 2, -w / 2};
+    const double ys[4] = {-h / 2, -h / 2, h / 2, h / 2};
+    for (int i = 0; i < 4; ++i) {
+        exact[i] = {cx + c * xs[i] - s * ys[i], cy + s * xs[i] + c * ys[i]};
+        points[i] = {int(std::lround(exact[i].X)), int(std::lround(exact[i].Y))};
+    }
+}
+
+// The rectangle filled black on white through FillTurnedRect, or as the rounded polygon.
+QImage FillTurned(double angle, bool antialiased, double cx, double cy, double w, double h, bool reversed = false,
+                  bool asPolygon = false)
+{
+    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    TPainterCanvas canvas(&image, TDeviceKind::Bitmap);
+    canvas.SetAntialiased(antialiased);
+    canvas.Pen.Style = TPenStyle::psClear;
+    canvas.Brush.Color = clBlack;
+    TFloatPoint exact[4];
+    TPoint points[4];
+    TurnedCorners(angle, cx, cy, w, h, exact, points);
+    if (reversed) {
+        std::reverse(exact, exact + 4);
+        std::reverse(points, points + 4);
+    }
+    if (asPolygon)
+        canvas.Polygon(points, 4);
+    else
+        canvas.FillTurnedRect(points, exact);
+    return image;
+}
+
+} // namespace
+
+// Aliased devices and upright rectangles keep the whole-pixel polygon; a turned rectangle on an
+// antialiased bitmap covers its exact area, in either order of the corners.
+TEST(PainterCanvas, FillTurnedRect)
+{
+    for (const bool antialiased : {false, true}) {
+        for (const double angle : {0.0, 90.0, 180.0}) {
+            EXPECT_EQ(FillTurned(angle, antialiased, 60, 60, 20, 70),
+                      FillTurned(angle, antialiased, 60, 60, 20, 70, false, true))
+                << angle << antialiased;
+        }
+    }
+    EXPECT_EQ(FillTurned(30, false, 60, 60, 20, 70), FillTurned(30, false, 60, 60, 20, 70, false, true));
+    for (const double angle : {30.0, -30.0, 150.0}) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << angle << (reversed ? " reversed" : ""));
+            const QImage image = FillTurned(angle, true, 60.3, 59.6, 20, 70, reversed);
+            double ink = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    ink += 1 - qGray(image.pixel(x, y)) / 255.0;
+            EXPECT_NEAR(ink, 20 * 70, 20 * 70 * 0.01);
+            // Inside along the long axis, outside beyond the short one.
+            const double a = angle * M_PI / 180;
+            EXPECT_EQ(qGray(image.pixel(int(60.3 - std::sin(a) * 30), int(59.6 + std::cos(a) * 30))), 0);
+            EXPECT_EQ(qGray(image.pixel(int(60.3 + std::cos(a) * 14), int(59.6 + std::sin(a) * 14))), 255);
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QStringList>
 
 #include "platform/Canvas.h"
@@ -356,6 +357,57 @@ TEST(RtfBasicDrawer, MeasuresAt720DotsPerInch)
     EXPECT_TRUE(space.CharRight.empty());
     EXPECT_EQ(align.Width, 0);
     EXPECT_EQ(align.Height, 0);
+}
+
+// Formats and words measured once per pass must give every token the canvas's own figures:
+// formats that differ only in style, size, face or colour, repeated words, a ligature pair
+// and a character beyond the BMP.
+TEST(RtfBasicDrawer, RepeatedFormatsAndWordsKeepTheCanvasMeasures)
+{
+    TRTFBasicDrawer d;
+    d.SetRTF("{\\rtf1{\\fonttbl{\\f0 Liberation Sans;}{\\f1 Liberation Serif;}}{\\colortbl;\\red255\\green0\\blue0;}"
+             "\\f0\\fs24 Wall office {\\b Wall office} {\\i Wall} {\\cf1 Wall} {\\fs30 Wall} {\\f1 Wall office} "
+             "Wall \\u-10179?\\u-8704?x {\\b\\i Wall-Wall}\\par Wall}");
+    ASSERT_GT(d.Count(), 20);
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(720 / 0.0254));
+    image.setDotsPerMeterY(qRound(720 / 0.0254));
+    const double mm = 25.4 / 720;
+    int surrogates = 0;
+    for (int i = 0; i < d.Count(); ++i) {
+        const TRTFToken& t = d.Tokens(i);
+        if (t.Kind == rtkAlign)
+            continue;
+        // A fresh canvas for each token: nothing carried over from other tokens.
+        auto canvas = CreatePainterCanvas(&image, TDeviceKind::Screen);
+        canvas->Font.Name = t.FontName;
+        canvas->Font.PixelsPerInch = 720;
+        canvas->Font.SetSize(t.FontSize);
+        canvas->Font.Style = t.FontStyle;
+        const TTextMetric tm = canvas->GetTextMetrics();
+        EXPECT_EQ(t.Height, float((tm.Height + tm.ExternalLeading) * mm)) << i;
+        EXPECT_EQ(t.Ascent, float(tm.Ascent * mm)) << i;
+        if (t.Kind == rtkParagraph)
+            continue;
+        EXPECT_EQ(t.Width, float(canvas->TextWidth(t.Text) * mm)) << i << " " << t.Text.toStdString();
+        if (t.Kind != rtkWord)
+            continue;
+        ASSERT_EQ(t.CharRight.size(), std::size_t(t.Text.size())) << i;
+        int right = 0;
+        for (qsizetype k = 0; k < t.Text.size(); ++k) {
+            if (t.Text[k].isHighSurrogate()) {
+                right += canvas->TextWidth(t.Text.mid(k, 2));
+                EXPECT_EQ(t.CharRight[std::size_t(k)], float(right * mm)) << i;
+                ++k;
+                ++surrogates;
+            } else {
+                const TABC abc = canvas->GetCharABCWidths(t.Text[k]);
+                right += abc.A + int(abc.B) + abc.C;
+            }
+            EXPECT_EQ(t.CharRight[std::size_t(k)], float(right * mm)) << i << " " << k;
+        }
+    }
+    EXPECT_EQ(surrogates, 1);
 }
 
 TEST(RtfBasicDrawer, EmptySpaceTokenHasNoWidth)
