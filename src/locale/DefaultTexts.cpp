@@ -163,6 +163,9 @@ constexpr TDefault kDefaults[] = {
     {"IDS_DLGDRUCKENDRUCKEN", "Drucken"},
     {"IDS_TEXTMODULE_ROOT", "Textbausteine"},
     {"IDS_TEXTMODULE_NOMODULE", "Kein aktueller Baustein: %s"},
+    // Exporting the selection.
+    {"IDS_EXPORTSELECTION", "Auswahl exportieren"},
+    {"IDS_EXPORTFILTER", "Erweiterte Metadatei (*.emf)|*.emf|SVG-Grafik (*.svg)|*.svg"},
     // Choosing a picture file.
     {"IDS_PICTUREFILECAPTION", "Grafik einfügen"},
     {"IDS_PICTUREFILTER",

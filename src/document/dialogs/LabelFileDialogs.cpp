@@ -13,6 +13,8 @@
 #include "locale/Localizer.h"
 #include "platform/ProgramFiles.h"
 #include "platform/UiServices.h"
+#include "settings/KtRegIniFile.h"
+#include "settings/UserFolders.h"
 
 namespace {
 const QString kExtension = QStringLiteral("lab");
@@ -197,6 +199,29 @@ std::optional<QString> ChooseLabelFileToSave(QWidget* parent, const QString& cur
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> ChooseSelectionExportFile(QWidget* parent)
+{
+    const QString section = QStringLiteral("Allgemein"), key = QStringLiteral("ExportDir");
+    QFileDialog dialog(parent, Localizer().GetText(QStringLiteral("IDS_EXPORTSELECTION")));
+    dialog.setObjectName(QStringLiteral("TExportSelectionDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = NameFiltersFromPipeList(Localizer().GetText(QStringLiteral("IDS_EXPORTFILTER")));
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("emf"));
+    // The suffix follows the chosen type: the second filter is SVG.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
+        dialog.setDefaultSuffix(filters.indexOf(filter) == 1 ? QStringLiteral("svg") : QStringLiteral("emf"));
+    });
+    const QString folder = Settings().ReadString(section, key, DocumentsFolder());
+    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : DocumentsFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString file = dialog.selectedFiles().constFirst();
+    Settings().WriteString(section, key, FolderOf(file));
+    return file;
 }
 
 void OpenManual(const QString& languageCode, const std::function<bool(const QUrl&)>& open)

@@ -56,6 +56,10 @@ std::optional<QString> ChooseLabelFileToOpen(QWidget* parent, QString& folder, b
 std::optional<QString> ChooseLabelFileToSave(QWidget* parent, const QString& currentPath,
                                              const QString& fallbackFolder);
 
+// The file the selection is exported to: an enhanced metafile, or SVG when the user picks
+// that type or names a ".svg" file; the folder is kept in "Allgemein"/"ExportDir".
+std::optional<QString> ChooseSelectionExportFile(QWidget* parent);
+
 // The folder the save dialog starts in (see ChooseLabelFileToSave).
 QString SaveDialogFolder(const QString& currentPath, const QString& fallbackFolder);
 // A filter in the "text|pattern;pattern|text|pattern" form of the language texts as Qt

@@ -29,6 +29,7 @@
 #include "barcodes/Barcode.h"
 #include "document/Etifiler.h"
 #include "document/LabelClipboard.h"
+#include "document/dialogs/LabelFileDialogs.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
 #include "document/dialogs/DlgAusrichten.h"
@@ -963,6 +964,21 @@ void TChild::Copy()
         return;
     }
     CopySelection(*FDocument);
+}
+
+void TChild::ExportSelection()
+{
+    if (Design().SelectedCount() == 0) {
+        UiServices().Beep();
+        return;
+    }
+    const std::optional<QString> file = ChooseSelectionExportFile(this);
+    if (!file)
+        return;
+    if (file->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        ExportSelectionAsSvg(*FDocument, *file);
+    else
+        ExportSelectionAsMetafile(*FDocument, *file);
 }
 
 void TChild::Paste()

@@ -168,6 +168,8 @@ public slots:
     // Editing commands on the current design.
     void Cut();
     void Copy();
+    // "Auswahl exportieren...": the selection as an enhanced metafile or SVG file.
+    void ExportSelection();
     void Paste();
     // Asks for a picture file and inserts it centred on the label.
     void InsertPictureCommand();

@@ -184,6 +184,7 @@ void TMaster::BuildActions()
     MakeAction("mnuSpeichern", "&Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); })
         ->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
     MakeAction("mnuSpeichernUnter", "Speichern &unter...", {}, [this] { SaveAs(); });
+    MakeChildAction("mnuAuswahlExportieren", "Auswahl e&xportieren...", {}, [](TChild& c) { c.ExportSelection(); });
     MakeAction("mnuSchliessen", "Sch&ließen", QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { CloseDocument(); });
     MakeAction("mnuDrucken", "&Drucken...", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(); })
         ->setIcon(CommandIcon(QStringLiteral("print")));
@@ -340,6 +341,7 @@ void TMaster::BuildActions()
         {"mnuNeu", "Neues Etikett|Legt ein neues Etikett auf einem Etikettenbogen an"},
         {"mnuOeffnen", "Öffnen|Öffnet eine gespeicherte Etikettendatei"},
         {"mnuSpeichern", "Speichern|Speichert das aktuelle Etikett"},
+        {"mnuAuswahlExportieren", "Auswahl exportieren|Speichert die markierten Elemente als Grafik (EMF oder SVG)"},
         {"mnuDrucken", "Drucken|Druckt die Etiketten ab einer beliebigen Position des Bogens"},
         {"mnuRueckgaengig", "Rückgängig|Nimmt die letzte Änderung zurück"},
         {"mnuAusschneiden", "Ausschneiden|Verschiebt die markierten Elemente in die Zwischenablage"},
@@ -413,7 +415,8 @@ void TMaster::BuildMenus()
     };
 
     QMenu* file = menu("mnuDatei", "&Datei");
-    add(file, {"mnuNeu", "mnuOeffnen", "mnuSpeichern", "mnuSpeichernUnter", "mnuSchliessen", "", "mnuDrucken",
+    add(file, {"mnuNeu", "mnuOeffnen", "mnuSpeichern", "mnuSpeichernUnter", "mnuAuswahlExportieren", "mnuSchliessen", "",
+               "mnuDrucken",
                "mnuDruckereinrichtung", "mnuDruckposition"});
     FRecentSeparator = file->addSeparator();
     FRecentSeparator->setObjectName(QStringLiteral("mnuSepLD"));
@@ -1015,7 +1018,7 @@ void TMaster::UpdateCommandStates()
     // Menus and file commands shown only with documents.
     for (const char* name : {"mnuBearbeiten", "mnuAnsicht", "mnuFormat", "mnuFenster"})
         Menu(QString::fromLatin1(name))->menuAction()->setVisible(open);
-    for (const char* name : {"mnuSpeichern", "mnuSpeichernUnter", "mnuSchliessen", "mnuDrucken",
+    for (const char* name : {"mnuSpeichern", "mnuSpeichernUnter", "mnuAuswahlExportieren", "mnuSchliessen", "mnuDrucken",
                              "mnuDruckereinrichtung", "mnuDruckposition"})
         show(name, open);
     for (const char* name : {"mnuSpeichern", "mnuSpeichernUnter", "mnuSchliessen", "mnuDrucken",
@@ -1038,7 +1041,8 @@ void TMaster::UpdateCommandStates()
     FColorBar->setEnabled(open);
 
     if (!open) {
-        for (const char* name : {"mnuRueckgaengig", "mnuAusschneiden", "mnuKopieren", "mnuEinfuegen", "mnuLoeschen",
+        for (const char* name : {"mnuRueckgaengig", "mnuAusschneiden", "mnuKopieren", "mnuAuswahlExportieren",
+                                 "mnuEinfuegen", "mnuLoeschen",
                                  "mnuAusrichten", "mnuAllesAuswaehlen", "mnuEinsNachVorne", "mnuNachVorne",
                                  "mnuEinsNachHinten", "mnuNachHinten", "mnuEtikettUmbenennen", "mnuGruppieren",
                                  "mnuUnGroup", "mnuClipRing", "mnuBogenRueckseite", "mnuBogenGedreht",
@@ -1059,6 +1063,7 @@ void TMaster::UpdateCommandStates()
 
     enable("mnuAusschneiden", selection);
     enable("mnuKopieren", selection);
+    enable("mnuAuswahlExportieren", selection);
     enable("mnuLoeschen", selection);
     enable("mnuEinfuegen", CanPaste());
     enable("mnuRueckgaengig", design.UndoList().CanUndo());
