@@ -253,14 +253,17 @@ bool TEtikettFiler::ReadDocument()
         } resume{design, suspended};
         for (;;) {
             TReadFigureResult r = ReadFigure(*this, &doc);
-            if (r.Figure)
+            const bool read = r.Figure != nullptr;
+            if (read)
                 design.AddFigure(std::move(r.Figure), true);
             if (FAbort) {
                 FAbort = false;
                 return false;
             }
-            ++figuresRead;
-            if (doc.Host())
+            // Only figures count: the end of a design's list is no element.
+            if (read)
+                ++figuresRead;
+            if (read && doc.Host())
                 doc.SetStatusText(Localizer().FormatText("IDS_LOADFILE", {figuresRead}));
             if (!r.More)
                 break;

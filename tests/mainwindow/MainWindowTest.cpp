@@ -245,6 +245,34 @@ TEST_F(MainWindowTest, UnreadableFilesLeaveNoWindowAndDroppedFilesOpenEach)
     EXPECT_EQ(ChildCount(), 3) << TFakeUiServices::Instance().Errors.join("\n").toStdString();
 }
 
+TEST_F(MainWindowTest, OpeningCountsTheFiguresThenClearsTheStatusAndFocusesTheDrawing)
+{
+    TChild* child = NewDocument();
+    DrawWith("cmdRechteck", 10, 8, 40, 25);
+    DrawWith("cmdEllipse", 30, 12, 60, 30);
+    const QString file = File(QStringLiteral("zwei.lab"));
+    ASSERT_TRUE(TEtikettFiler(&child->Document()).SaveToFile(file));
+    delete child->parentWidget();
+    Settle();
+
+    QStringList shown;
+    QObject::connect(Master->statusBar(), &QStatusBar::messageChanged, Master.get(),
+                     [&](const QString& text) { shown << text; });
+    QApplication::setActiveWindow(Master.get());
+    ASSERT_TRUE(Master->OpenFile(file));
+    Settle();
+    EXPECT_EQ(shown.filter(QStringLiteral("Elemente")),
+              (QStringList{QStringLiteral("Datei wird geladen - 1 Elemente"),
+                           QStringLiteral("Datei wird geladen - 2 Elemente")}));
+    EXPECT_TRUE(Master->statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), &Active()->Surface());
+
+    // A drawing tool's hint goes when another tool is chosen.
+    Active()->SetStatusText(QStringLiteral("Strg -> gleiche Höhe und Breite"));
+    Click("cmdPfeil");
+    EXPECT_TRUE(Master->statusBar()->currentMessage().isEmpty());
+}
+
 TEST_F(MainWindowTest, HiddenFieldsMenuShortcutEditsTheFieldList)
 {
     TChild* child = NewDocument();

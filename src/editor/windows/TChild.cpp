@@ -512,6 +512,7 @@ void TChild::SetTool(int code)
         return;
     FTool = code;
     FCursorNumber = kNoCursor;
+    SetStatusText(QString()); // the last tool's hint no longer applies
     const int number = ToolCursorNumber(code, false);
     FSurface->SetSurfaceCursor(number == 0 ? QCursor(Qt::ArrowCursor) : ToolCursor(code));
     RefreshToolbar();

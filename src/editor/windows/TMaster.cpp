@@ -721,6 +721,7 @@ bool TMaster::OpenFile(const QString& fileName)
     AddChildWindow(child);
     child->ZoomWholeLabel();
     child->Surface().show();
+    statusBar()->clearMessage(); // the loading progress is over
     RequestCommandStates();
     return true;
 }
