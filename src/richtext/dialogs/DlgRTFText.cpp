@@ -71,17 +71,6 @@ QIcon ShapeIcon(int shape)
     return QIcon(pixmap);
 }
 
-QIcon ColorIcon(TColor color)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(128, 128, 128));
-    painter.setBrush(ToQColor(color));
-    painter.drawRect(1, 1, 13, 13);
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 TDlgRTFText::TDlgRTFText(QWidget* parent) : QDialog(parent)

@@ -63,17 +63,6 @@ TColor StoredColorOf(const QTextCharFormat& f)
     return FromQColor(f.foreground().color());
 }
 
-QIcon ColorIcon(TColor color)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(128, 128, 128));
-    painter.setBrush(ToQColor(color));
-    painter.drawRect(1, 1, 13, 13);
-    return QIcon(pixmap);
-}
-
 // The field fragment that holds the character at the position (start <= position < end).
 bool FieldAt(const QTextDocument& document, int position, int& start, int& end)
 {
@@ -93,6 +82,17 @@ bool FieldAt(const QTextDocument& document, int position, int& start, int& end)
 }
 
 } // namespace
+
+QIcon ColorIcon(TColor color)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(128, 128, 128));
+    painter.setBrush(ToQColor(color));
+    painter.drawRect(1, 1, 13, 13);
+    return QIcon(pixmap);
+}
 
 TRTFEditPanel::TRTFEditPanel(QWidget* parent) : QWidget(parent)
 {

@@ -8,6 +8,7 @@
 // of it.
 
 #include <QByteArray>
+#include <QIcon>
 #include <QWidget>
 #include <vector>
 
@@ -18,6 +19,9 @@ class QPushButton;
 class QTextCharFormat;
 class QTextEdit;
 class QToolButton;
+
+// The small square of a colour the dialogs' colour buttons show.
+QIcon ColorIcon(TColor color);
 
 class TRTFEditPanel : public QWidget {
     Q_OBJECT
