@@ -26,6 +26,11 @@ TEST_F(EditorWindowTest, ZoomStaysWithinLimitsAndKeepsTheCentre)
     Child->ZoomLevel(0.5);
     EXPECT_FLOAT_EQ(Surface().Zoom(), 0.5f);
     EXPECT_NEAR(Canvas().PixelToX(Surface().ClientWidth() / 2), 40, 2);
+    // The zoom buttons step by 0.3 (the keys by 0.25, below).
+    Child->ZoomIn();
+    EXPECT_FLOAT_EQ(Surface().Zoom(), 0.8f);
+    Child->ZoomOut();
+    EXPECT_FLOAT_EQ(Surface().Zoom(), 0.5f);
 }
 
 TEST_F(EditorWindowTest, FitCommandsAndResize)

@@ -924,8 +924,9 @@ void TChild::ZoomWholeLabel() { FSurface->FitWholeTemplate(); }
 void TChild::ZoomLabelWidth() { FSurface->FitTemplateWidth(); }
 void TChild::ZoomLabelHeight() { FSurface->FitTemplateHeight(); }
 void TChild::ZoomLevel(double zoom) { FSurface->SetZoom(zoom); }
-void TChild::ZoomIn() { FSurface->SetZoom(FSurface->Zoom() + 0.25); }
-void TChild::ZoomOut() { FSurface->SetZoom(FSurface->Zoom() - 0.25); }
+// The toolbar's buttons step by 0.3; Ctrl + "." and "," by 0.25.
+void TChild::ZoomIn() { FSurface->SetZoom(FSurface->Zoom() + 0.3); }
+void TChild::ZoomOut() { FSurface->SetZoom(FSurface->Zoom() - 0.3); }
 
 void TChild::ZoomAllFigures()
 {
