@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "editor/KtUndo.h"
-#include "editor/KtUndoDesign.h"
+#include "undo/KtUndo.h"
+#include "undo/KtUndoDesign.h"
 #include "figures/FigureList.h"
 #include "platform/Types.h"
 

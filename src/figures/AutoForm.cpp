@@ -4,7 +4,7 @@
 
 #include "document/Etifiler.h"
 #include "document/uStreamHelp.h"
-#include "editor/TRectTracker.h"
+#include "trackers/TRectTracker.h"
 #include "figures/ScaleCanvas.h"
 #include "platform/MemoryStream.h"
 #include "shapes/AutoShape.h"

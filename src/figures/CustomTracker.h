@@ -1,7 +1,7 @@
 #pragma once
 // The selection handles of one figure. This base knows nothing of figures: it reports the
 // start and end of a drag through callbacks and works in the surface's screen pixels. The
-// rectangle and line trackers (editor/TRectTracker.h, editor/TLineTracker.h) derive from it
+// rectangle and line trackers (trackers/TRectTracker.h, trackers/TLineTracker.h) derive from it
 // and add handles, drag feedback and the geometry callbacks.
 //
 // A drag is driven by the document window's mouse and key events:

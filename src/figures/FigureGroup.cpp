@@ -7,7 +7,7 @@
 
 #include "document/Etifiler.h"
 #include "document/uStreamHelp.h"
-#include "editor/TRectTracker.h"
+#include "trackers/TRectTracker.h"
 #include "figures/AffineMatrix.h"
 #include "figures/FigureFactory.h"
 #include "figures/GeoHelpers.h"

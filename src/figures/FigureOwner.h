@@ -36,7 +36,7 @@ public:
     virtual void BeginTrackFeedback(TCustomTracker& tracker) { (void)tracker; }
     virtual void EndTrackFeedback(TCustomTracker& tracker) { (void)tracker; }
     // The mouse cursor by tracker cursor number (0: the window's normal cursor); see
-    // TrackerCursor in editor/TrackerCursors.h.
+    // TrackerCursor in trackers/TrackerCursors.h.
     virtual int TrackCursor() const { return 0; }
     virtual void SetTrackCursor(int number) { (void)number; }
     // Shift, Ctrl and Alt as held right now.

@@ -6,7 +6,7 @@
 
 #include "document/Etifiler.h"
 #include "document/uStreamHelp.h"
-#include "editor/TLineTracker.h"
+#include "trackers/TLineTracker.h"
 #include "figures/ScaleCanvas.h"
 #include "platform/Errors.h"
 #include "platform/MemoryStream.h"

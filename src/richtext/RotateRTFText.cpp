@@ -6,7 +6,7 @@
 
 #include "document/Etifiler.h"
 #include "document/uStreamHelp.h"
-#include "editor/TRectTracker.h"
+#include "trackers/TRectTracker.h"
 #include "figures/PositionDialog.h"
 #include "figures/RotateText.h"
 #include "figures/ScaleCanvas.h"

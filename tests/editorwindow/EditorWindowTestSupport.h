@@ -12,7 +12,7 @@
 
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
-#include "editor/TRectTracker.h"
+#include "trackers/TRectTracker.h"
 #include "editor/windows/TChild.h"
 #include "editor/windows/TMMWindow.h"
 #include "editor/windows/TRuler.h"

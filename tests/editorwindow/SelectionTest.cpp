@@ -2,7 +2,7 @@
 // keyboard's nudging with undo.
 
 #include "EditorWindowTestSupport.h"
-#include "editor/TRectTracker.h"
+#include "trackers/TRectTracker.h"
 #include "figures/Ellipse.h"
 
 TEST_F(EditorWindowTest, ClicksShiftClicksAndRubberBandSelect)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/TRectTracker.h"
+#include "trackers/TRectTracker.h"
 #include "figures/AutoForm.h"
 #include "figures/Rechteck.h"
 #include "shapes/AutoShape.h"

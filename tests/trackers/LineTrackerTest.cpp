@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <set>
 
-#include "editor/TLineTracker.h"
-#include "editor/TrackerCursors.h"
+#include "trackers/TLineTracker.h"
+#include "trackers/TrackerCursors.h"
 #include "figures/Linie.h"
 #include "trackers/TrackerTestSupport.h"
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "editor/TRectTracker.h"
-#include "editor/TrackerCursors.h"
+#include "trackers/TRectTracker.h"
+#include "trackers/TrackerCursors.h"
 #include "figures/Ellipse.h"
 #include "figures/FigureGroup.h"
 #include "figures/Rechteck.h"

@@ -33,7 +33,7 @@
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
 #include "document/dialogs/DlgAusrichten.h"
-#include "editor/TrackerCursors.h"
+#include "trackers/TrackerCursors.h"
 #include "editor/windows/TMMWindow.h"
 #include "editor/windows/TRuler.h"
 #include "editor/windows/ToolIcons.h"

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/TrackerCursors.h"
+#include "trackers/TrackerCursors.h"
 #include "figures/CustomTracker.h"
 #include "platform/Canvas.h"
 

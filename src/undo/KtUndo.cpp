@@ -1,4 +1,4 @@
-#include "editor/KtUndo.h"
+#include "undo/KtUndo.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,9 +1,9 @@
-#include "editor/TLineTracker.h"
+#include "trackers/TLineTracker.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "editor/TrackerCursors.h"
+#include "trackers/TrackerCursors.h"
 #include "figures/ScaleCanvas.h"
 
 namespace {

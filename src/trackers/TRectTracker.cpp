@@ -1,4 +1,4 @@
-#include "editor/TRectTracker.h"
+#include "trackers/TRectTracker.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "editor/TrackerCursors.h"
+#include "trackers/TrackerCursors.h"
 #include "figures/GeoHelpers.h"
 #include "figures/ScaleCanvas.h"
 #include "platform/Rounding.h"

@@ -1,4 +1,4 @@
-#include "editor/TrackerCursors.h"
+#include "trackers/TrackerCursors.h"
 
 #include <QFont>
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../figures/FigureTestSupport.h"
-#include "editor/KtUndo.h"
+#include "undo/KtUndo.h"
 
 inline std::set<const TFigure*>& LiveFigures()
 {

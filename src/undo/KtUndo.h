@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/KtUndoDesign.h"
+#include "undo/KtUndoDesign.h"
 #include "figures/FigureList.h"
 #include "platform/MemoryStream.h"
 
