@@ -12,6 +12,7 @@
 #include "editor/windows/TMaster.h"
 #include "editor/windows/TVornixApplication.h"
 #include "fields/dialogs/DlgVideoFelder.h"
+#include "fields/dialogs/ZaehlerfeldDlg.h"
 #include "figures/dialogs/DlgFeldAuswahl.h"
 #include "figures/dialogs/DlgPosition.h"
 #include "locale/DebugTrace.h"
@@ -22,6 +23,7 @@
 #include "platform/Resources.h"
 #include "platform/dialogs/QtUiServices.h"
 #include "printing/TPrinterSupport.h"
+#include "richtext/dialogs/CharSymbolDlg.h"
 #include "richtext/dialogs/DlgRTFText.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
 #include "settings/KtRegIniFile.h"
@@ -105,6 +107,8 @@ int main(int argc, char** argv)
     InstallFieldChoiceDialog();
     InstallRTFTextDialog();
     InstallRotateRTFTextDialog();
+    InstallCounterDialog();
+    InstallCharSymbolDialog();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();
 

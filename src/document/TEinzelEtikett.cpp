@@ -434,7 +434,7 @@ bool TEinzelEtikett::HasPropertiesDialog() const
     if (FSelection.Count() == 1 && (KindCount(fkWordart) == 1 || KindCount(fkBarcode) == 1))
         return true;
     return KindCount(fkDirOutline) + KindCount(fkDirOutline2) + KindCount(fkTracktabelle) +
-               KindCount(fkRTFTabelle) + KindCount(fkZaehlerfeld) >
+               KindCount(fkRTFTabelle) + KindCount(fkZaehlerfeld) + KindCount(fkCharSymbol) >
            0;
 }
 
@@ -707,7 +707,8 @@ bool TEinzelEtikett::HasPropertiesKind(int kind)
     case fkDirOutline2:
     case fkTracktabelle:
     case fkRTFTabelle:
-    case fkZaehlerfeld: return true;
+    case fkZaehlerfeld:
+    case fkCharSymbol: return true;
     default: return false;
     }
 }

@@ -78,6 +78,7 @@ public:
     // Records the properties of the current design's selection.
     void RecordUndo(const QString& caption) override;
     double SnapStep() const override;
+    void MarkModified() override { SetModified(true); }
 
 private:
     struct TDesignTab {

@@ -3,6 +3,7 @@
 
 #include "figures/FigureFactory.h"
 #include "barcodes/Barcode.h"
+#include "fields/Zaehlerfeld.h"
 #include "figures/AutoForm.h"
 #include "figures/Ellipse.h"
 #include "figures/FieldText.h"
@@ -13,6 +14,7 @@
 #include "figures/Text.h"
 #include "pictures/Bild.h"
 #include "pictures/Bild32.h"
+#include "richtext/CharSymbol.h"
 #include "richtext/RTFText.h"
 #include "richtext/RotateRTFText.h"
 
@@ -34,4 +36,6 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TBild>(fcBild);
     factory.RegisterConversion(fkBild, TBild::ConvertToBild32);
     factory.Register<TBild32>(fcBild32);
+    factory.Register<TZaehlerfeld>(fcZaehlerfeld);
+    factory.Register<TCharSymbol>(fcCharSymbol);
 }

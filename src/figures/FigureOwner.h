@@ -65,4 +65,8 @@ public:
 
     // The editor's grid step in mm for snapping new figures.
     virtual double SnapStep() const = 0;
+
+    // A figure changed itself outside an editing command (a counter that kept its new start
+    // value after printing): the document must be saved to keep it.
+    virtual void MarkModified() {}
 };

@@ -286,6 +286,23 @@ unsigned TGlyphOutlines::GlyphIndex(char32_t code) const
     return index;
 }
 
+std::vector<char32_t> TGlyphOutlines::CharacterCodes(std::size_t limit) const
+{
+    std::vector<char32_t> codes;
+    if (!FFace || !FFace->charmap)
+        return codes;
+    const bool symbol = FFace->charmap->encoding == FT_ENCODING_MS_SYMBOL;
+    FT_UInt index = 0;
+    for (FT_ULong code = FT_Get_First_Char(FFace, &index); index != 0 && codes.size() < limit;
+         code = FT_Get_Next_Char(FFace, code, &index)) {
+        if (symbol && (code & 0xFF00u) == 0xF000u)
+            code &= 0xFFu;
+        if (codes.empty() || codes.back() < code)
+            codes.push_back(char32_t(code));
+    }
+    return codes;
+}
+
 bool TGlyphOutlines::GetGlyphOutline(char32_t code, TGlyphMetrics& metrics, std::vector<TGlyphPolygon>& polygons)
 {
     polygons.clear();

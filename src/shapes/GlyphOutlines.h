@@ -83,6 +83,9 @@ public:
     // Width: the sum of the characters' advances, rounded; height: the cell height.
     TSize TextExtent(QStringView text);
     int CellHeight() const { return FCellHeight; }
+    // The characters the face maps, ascending, at most limit of them; a face in the symbol
+    // encoding lists its characters by their one-byte codes.
+    std::vector<char32_t> CharacterCodes(std::size_t limit) const;
 
 private:
     unsigned GlyphIndex(char32_t code) const;

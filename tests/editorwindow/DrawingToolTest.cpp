@@ -4,6 +4,8 @@
 
 #include "EditorWindowTestSupport.h"
 #include "barcodes/Barcode.h"
+#include "fields/Zaehlerfeld.h"
+#include "richtext/CharSymbol.h"
 #include "figures/Ellipse.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
@@ -176,4 +178,46 @@ TEST_F(EditorWindowTest, BarcodeToolOpensItsDialogFirst)
     ASSERT_EQ(Design().FigureCount(), 1);
     EXPECT_EQ(Design().Figures(0)->Kind(), fkBarcode);
     EXPECT_EQ(Child->Tool(), tcSelect);
+}
+
+// The counter and symbol tools open their dialogs first; cancelling creates nothing.
+TEST_F(EditorWindowTest, CounterAndSymbolToolsOpenTheirDialogsFirst)
+{
+    bool accept = false;
+    int asked = 0;
+    SetCounterDialogHandler([&](TCounterSettings& settings) {
+        ++asked;
+        settings.Prefix = QStringLiteral("Nr. ");
+        return accept;
+    });
+    SetCharSymbolDialogHandler([&](TCharSymbolChoice& choice) {
+        ++asked;
+        choice.FontName = QStringLiteral("DejaVu Sans");
+        choice.Code = U'-';
+        return accept;
+    });
+    for (int tool : {tcCounter, tcSymbol}) {
+        SCOPED_TRACE(tool);
+        while (Design().FigureCount() > 0) {
+            Design().SelectAll();
+            Design().Delete();
+        }
+        accept = false;
+        asked = 0;
+        Child->SetTool(tool);
+        Drag(Px(10, 10), Px(50, 30));
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(Design().FigureCount(), 0);
+        accept = true;
+        Child->SetTool(tool);
+        Drag(Px(10, 10), Px(50, 30));
+        ASSERT_EQ(Design().FigureCount(), 1);
+        EXPECT_EQ(Child->Tool(), tcSelect);
+    }
+    SetCounterDialogHandler(nullptr);
+    SetCharSymbolDialogHandler(nullptr);
+    // The symbol's box took the flat hyphen's ratio inside the dragged 40 x 20 mm.
+    EXPECT_EQ(Design().Figures(0)->Kind(), fkCharSymbol);
+    EXPECT_NEAR(Design().Figures(0)->Width(), 40, 0.01);
+    EXPECT_LT(Design().Figures(0)->Height(), 20);
 }

@@ -5,6 +5,8 @@
 
 #include "EditorWindowTestSupport.h"
 #include "barcodes/Barcode.h"
+#include "fields/Zaehlerfeld.h"
+#include "richtext/CharSymbol.h"
 #include "editor/windows/ToolIcons.h"
 #include "fields/TFeldListe.h"
 #include "figures/FieldText.h"
@@ -61,12 +63,25 @@ protected:
             values.Width += 1;
             return gAnswer;
         });
+        SetCounterDialogHandler([](TCounterSettings& settings) {
+            ++gOpened;
+            settings.Value += 1;
+            return gAnswer;
+        });
+        SetCharSymbolDialogHandler([](TCharSymbolChoice& choice) {
+            ++gOpened;
+            choice.FontName = QStringLiteral("DejaVu Sans");
+            choice.Code = U'#';
+            return gAnswer;
+        });
     }
     void TearDown() override
     {
         SetBarcodeDialogHandler(nullptr);
         SetFieldChoiceDialog(nullptr);
         SetPositionDialogHandler(nullptr);
+        SetCounterDialogHandler(nullptr);
+        SetCharSymbolDialogHandler(nullptr);
         SetRTFTextDialogHandler(nullptr);
         SetRotateRTFTextDialogHandler(nullptr);
         EditorWindowTest::TearDown();
@@ -116,6 +131,8 @@ TEST_F(FigureEditorTest, DoubleClickOpensEachKindsEditorAndKeepsTheStepOnlyWhenC
         {"round text", [this] { return Add<TAnsweringRotateText>(10, 10, 30, 30); }, QStringLiteral("Text ändern")},
         {"field text", [this] { return Add<TFieldText>(10, 10, 30, 15); }, QStringLiteral("Feldtext ändern")},
         {"barcode", [this] { return Add<TBarcode>(10, 10, 40, 20); }, QStringLiteral("Eigenschaften")},
+        {"counter", [this] { return Add<TZaehlerfeld>(10, 10, 40, 20); }, QStringLiteral("Eigenschaften")},
+        {"symbol", [this] { return Add<TCharSymbol>(10, 10, 30, 30); }, QStringLiteral("Eigenschaften")},
         {"rectangle", [this] { return Add<TRechteck>(10, 10, 30, 15); }, QStringLiteral("Position")},
     };
     for (const Case& c : cases) {

@@ -211,6 +211,8 @@ TEST_F(EnglishTexts, NoGermanTextIsLeftAfterSwitchingToEnglish)
         "RX", "RY", "AX", "AY", "X", "Y",
         // The underline button's letter; the text dialogs' radius and position.
         "U", "Radius", "Position",
+        // The counter dialog's words around the number.
+        "Prefix", "Postfix",
     };
     // Main window texts set once from message keys (colour menus, zoom bar): not relabelled
     // yet; they belong to the main window's code.

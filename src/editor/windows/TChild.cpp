@@ -27,6 +27,8 @@
 #include <cmath>
 
 #include "barcodes/Barcode.h"
+#include "fields/Zaehlerfeld.h"
+#include "richtext/CharSymbol.h"
 #include "document/Etifiler.h"
 #include "document/LabelClipboard.h"
 #include "document/dialogs/LabelFileDialogs.h"
@@ -148,6 +150,13 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
             return nullptr;
         return f;
     });
+    // The symbol takes pen and fill like a rectangle and opens its dialog first.
+    SetFigureMaker(tcSymbol, [closed](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        std::unique_ptr<TFigure> f = closed(std::type_identity<TCharSymbol>{})(c, a, b);
+        if (!f->Edit())
+            return nullptr;
+        return f;
+    });
     // Texts: the rich and the round text open their editor first, a field text needs none.
     SetFigureMaker(tcRTF, TextMaker([](TFigureOwner* o) -> std::unique_ptr<TFigure> { return MakeFigure<TRTFText>(o); },
                                     true));
@@ -155,6 +164,10 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
                                                return MakeFigure<TRotateRTFText>(o);
                                            },
                                            true));
+    SetFigureMaker(tcCounter, TextMaker([](TFigureOwner* o) -> std::unique_ptr<TFigure> {
+                                            return MakeFigure<TZaehlerfeld>(o);
+                                        },
+                                        true));
     SetFigureMaker(tcFieldText, TextMaker([](TFigureOwner* o) -> std::unique_ptr<TFigure> {
                                               return MakeFigure<TFieldText>(o);
                                           },

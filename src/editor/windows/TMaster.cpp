@@ -1032,7 +1032,7 @@ void TMaster::UpdateCommandStates()
         enable(name, open);
     for (const auto& [code, action] : FToolActions) {
         const bool hidden = code == tcText || code == tcDirOutline || code == tcFieldText || code == tcTrackTable ||
-                            code == tcClipart || code == tcRTFTable || code == tcCounter;
+                            code == tcClipart || code == tcRTFTable;
         const bool standard = code == tcSelect || code == tcZoom || (code >= tcLine && code <= tcEllipse) ||
                               code == tcRTF || code == tcRotateText;
         action->setVisible(!hidden && (open ? child->ToolAvailable(code) : standard));

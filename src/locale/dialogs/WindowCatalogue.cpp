@@ -11,6 +11,7 @@
 #include "editor/windows/TMaster.h"
 #include "figures/dialogs/DlgFill.h"
 #include "fields/dialogs/DlgVideoFelder.h"
+#include "fields/dialogs/ZaehlerfeldDlg.h"
 #include "figures/dialogs/DlgFeldAuswahl.h"
 #include "figures/dialogs/DlgPosition.h"
 #include "locale/dialogs/FormLocalizer.h"
@@ -24,6 +25,7 @@
 #include "printing/dialogs/TDlgDruckauswahl.h"
 #include "printing/dialogs/TDlgSelPrinter.h"
 #include "printing/dialogs/TKtDruckDlg.h"
+#include "richtext/dialogs/CharSymbolDlg.h"
 #include "richtext/dialogs/DlgRTFText.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
 #include "richtext/dialogs/DlgTextbausteine.h"
@@ -74,6 +76,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgPosition>("TDlgPosition"),
         Window<TBarcodeDlg>("TBarcodeDlg"),
         Window<TDlgVideoFelder>("TDlgVideoFelder"),
+        Window<TZaehlerfeldDlg>("TZaehlerfeldDlg"),
         Window<TDlgFeldAuswahl>("TDlgFeldAuswahl"),
         Window<TDlgFilterHKIG>("TDlgFilterHKIG"),
         Window<TPictureFileDialog>("TPictureFileDialog"),
@@ -85,6 +88,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgRotateRTFText>("TDlgRotateRTFText"),
         Window<TDlgZeichentabelle>("TDlgZeichentabelle"),
         Window<TDlgTextbausteine>("TDlgTextbausteine"),
+        Window<TCharSymbolDlg>("TCharSymbolDlg"),
 
         // Printing.
         Window<TDlgDruckauswahl>("TDlgDruckauswahl"),
