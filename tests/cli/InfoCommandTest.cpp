@@ -5,12 +5,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QImage>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "cli/CliTestSupport.h"
 #include "document/Etifiler.h"
 #include "document/SampleDocument.h"
 #include "document/TEtikett.h"
+#include "fields/Zaehlerfeld.h"
+#include "richtext/CharSymbol.h"
 
 namespace {
 } // namespace
@@ -110,4 +114,64 @@ TEST(CliInfo, ListsTheDesignsWithTheirFiguresAndFields)
     const QJsonObject barcode = figures[4].toObject();
     EXPECT_EQ(barcode["class"].toString(), "TBarcode");
     EXPECT_EQ(barcode["text"].toString(), "400638133393");
+}
+
+// A design with a counter and a symbol: info lists their settings, render draws the symbol
+// and print numbers the labels.
+TEST(CliInfo, CountersAndSymbolsAreListedRenderedAndPrinted)
+{
+    QTemporaryDir dir;
+    TLabelDocument doc;
+    TEtikett& sheet = doc.Sheet();
+    sheet.SetLabelWidth(70);
+    sheet.SetLabelHeight(37);
+    sheet.SetColumns(3);
+    sheet.SetRows(8);
+    TEinzelEtikett& design = doc.Design(0);
+    design.SetUndoSuspended(true);
+    auto counter = MakeFigure<TZaehlerfeld>(&doc);
+    counter->SetCenterX(35);
+    counter->SetCenterY(10);
+    counter->SetWidth(60);
+    counter->SetHeight(12);
+    counter->SetSettings({"Nr. ", "", 5, 1, 3, true});
+    design.AddFigure(std::move(counter), false);
+    auto symbol = MakeFigure<TCharSymbol>(&doc);
+    symbol->SetCenterX(35);
+    symbol->SetCenterY(27);
+    symbol->SetWidth(10);
+    symbol->SetHeight(10);
+    symbol->SetFillColor(clBlack);
+    design.AddFigure(std::move(symbol), false);
+    const QString lab = dir.filePath("counter.lab");
+    TEtikettFiler(&doc).SaveToFile(lab);
+
+    const TCliRun info = RunCli({"info", lab});
+    ASSERT_EQ(info.exitCode, 0) << info.err.constData();
+    const QJsonArray figures =
+        QJsonDocument::fromJson(info.out).object()["designs"].toArray()[0].toObject()["figures"].toArray();
+    ASSERT_EQ(figures.size(), 2);
+    EXPECT_EQ(figures[0].toObject()["class"].toString(), "TZaehlerfeld");
+    EXPECT_EQ(figures[0].toObject()["text"].toString(), "Nr. 005");
+    EXPECT_EQ(figures[0].toObject()["digits"].toInt(), 3);
+    EXPECT_EQ(figures[1].toObject()["class"].toString(), "TCharSymbol");
+    EXPECT_EQ(figures[1].toObject()["contours"].toInt(), 3);
+
+    // 10 pixels per mm: the crossed square's edge and diagonals are drawn, its corners filled.
+    const QString png = dir.filePath("design.png");
+    ASSERT_EQ(RunCli({"render", lab, "--dpi", "254", "-o", png}).exitCode, 0);
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LT(qGray(image.pixel(301, 270)), 128); // left edge
+    EXPECT_LT(qGray(image.pixel(350, 270)), 128); // where the diagonals cross
+    EXPECT_GT(qGray(image.pixel(350, 100)), 128); // between the two figures
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString pdf = dir.filePath("out.pdf");
+    ASSERT_EQ(RunCli({"print", lab, "-o", pdf, "--labels", "3", "--quiet"}).exitCode, 0);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified(), "Nr. 005 Nr. 006 Nr. 007");
 }
