@@ -1,5 +1,6 @@
-// Printing: sheets of 3 x 8 labels of a design with ten figures, to a PDF file, through the
-// print engine. Counters: peak resident memory of the process after the run (MB).
+// Printing: sheets of 3 x 8 labels of a design with ten figures, and 2000 labels of a design
+// with a counter and a Code 128, to a PDF file, through the print engine. Counters: peak
+// resident memory of the process after the run (MB).
 
 #include <benchmark/benchmark.h>
 
@@ -7,8 +8,10 @@
 #include <memory>
 #include <sys/resource.h>
 
+#include "barcodes/Barcode.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
+#include "fields/Zaehlerfeld.h"
 #include "figures/Ellipse.h"
 #include "figures/Figures.h"
 #include "figures/Linie.h"
@@ -77,5 +80,51 @@ void BM_PrintSheetsToPdf(benchmark::State& state)
     state.counters["peak_MB"] = PeakMB();
 }
 BENCHMARK(BM_PrintSheetsToPdf)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A numbered label: the counter's text changes on every label, the barcode stays.
+void BM_PrintCountedLabelsToPdf(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TLabelDocument doc;
+    TEtikett& sheet = doc.Sheet();
+    sheet.SetLabelWidth(70);
+    sheet.SetLabelHeight(37);
+    sheet.SetColumns(3);
+    sheet.SetRows(8);
+    sheet.SetPaperWidth(210);
+    sheet.SetPaperHeight(297);
+    TEinzelEtikett& design = doc.Design(0);
+    design.SetUndoSuspended(true);
+    auto counter = MakeFigure<TZaehlerfeld>(&doc);
+    counter->SetCenterX(35);
+    counter->SetCenterY(8);
+    counter->SetWidth(60);
+    counter->SetHeight(10);
+    counter->SetSettings({"Nr. ", "", 1, 1, 5, false});
+    design.AddFigure(std::move(counter), false);
+    auto barcode = MakeFigure<TBarcode>(&doc);
+    barcode->SetCenterX(35);
+    barcode->SetCenterY(25);
+    barcode->SetWidth(60);
+    barcode->SetHeight(18);
+    barcode->Barcode().SetKind(bkCode128);
+    barcode->Barcode().SetText(QStringLiteral("VORNIX-2024-0815"));
+    design.AddFigure(std::move(barcode), false);
+    TPrintJobOptions options;
+    options.LabelCount = int(state.range(0));
+    for (auto _ : state) {
+        SetCurrentPrinter(TPrinterDevice::ForPdf(dir.filePath("counted.pdf")));
+        TDocumentPrintSource source(doc);
+        TPresetPrintDialogs dialogs(options);
+        TCurrentPrinterOutput output;
+        TEtikettPrinter printer(source.Source(), output, dialogs);
+        if (printer.Print() != TEtikettPrinter::TResult::Printed)
+            state.SkipWithError("the job did not print");
+    }
+    SetCurrentPrinter(nullptr);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peak_MB"] = PeakMB();
+}
+BENCHMARK(BM_PrintCountedLabelsToPdf)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
