@@ -24,6 +24,7 @@
 #include "printing/TPrinterSupport.h"
 #include "richtext/dialogs/DlgRTFText.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
+#include "shapes/dialogs/DlgWordart.h"
 #include "settings/KtRegIniFile.h"
 #include "settings/UserFolders.h"
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
     InstallFieldChoiceDialog();
     InstallRTFTextDialog();
     InstallRotateRTFTextDialog();
+    InstallWordartDialog();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();
 

@@ -67,6 +67,7 @@ constexpr TExclusion kExclusions[] = {
     {"TDlgRotateRTFText", "cbFontSize", "Items"},
     {"TDlgRotateRTFText", "cbZoom", "Items"},
     {"TDlgZeichentabelle", "cbSchrift", "Items"},
+    {"TDlgWordart", "cbFont", "Items"},
     {"TDlgZeichentabelle", "lblZeichen", "Caption"},
     {"TDlgTextbausteine", "lbBausteine", "Items"},
     {"TOpenLabelDialog", "TOpenLabelDialog", "Caption"},
