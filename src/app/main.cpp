@@ -26,6 +26,7 @@
 #include "richtext/dialogs/CharSymbolDlg.h"
 #include "richtext/dialogs/DlgRTFText.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
+#include "shapes/dialogs/DlgWordart.h"
 #include "settings/KtRegIniFile.h"
 #include "settings/UserFolders.h"
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     InstallRotateRTFTextDialog();
     InstallCounterDialog();
     InstallCharSymbolDialog();
+    InstallWordartDialog();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();
 

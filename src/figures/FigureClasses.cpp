@@ -12,6 +12,7 @@
 #include "figures/Rechteck.h"
 #include "figures/RotateText.h"
 #include "figures/Text.h"
+#include "figures/Wordart.h"
 #include "pictures/Bild.h"
 #include "pictures/Bild32.h"
 #include "richtext/CharSymbol.h"
@@ -29,6 +30,7 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TFigureGroup>(fcFigureGroup);
     factory.Register<TBarcode>(fcBarcode);
     factory.Register<TAutoForm>(fcAutoForm);
+    factory.Register<TWordart>(fcWordart);
     factory.Register<TRTFText>(fcRTFText);
     factory.Register<TRotateRTFText>(fcRotateRTFText);
     factory.RegisterConversion(fkText, TRTFText::FromPlainText);

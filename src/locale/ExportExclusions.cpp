@@ -68,6 +68,7 @@ constexpr TExclusion kExclusions[] = {
     {"TDlgRotateRTFText", "cbZoom", "Items"},
     {"TDlgZeichentabelle", "cbSchrift", "Items"},
     {"TCharSymbolDlg", "cbFont", "Items"},
+    {"TDlgWordart", "cbFont", "Items"},
     {"TDlgZeichentabelle", "lblZeichen", "Caption"},
     {"TDlgTextbausteine", "lbBausteine", "Items"},
     {"TOpenLabelDialog", "TOpenLabelDialog", "Caption"},

@@ -9,6 +9,8 @@
 #include "figures/Ellipse.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
+#include "figures/Wordart.h"
+#include "shapes/PixelWordart.h"
 
 namespace {
 
@@ -150,8 +152,9 @@ TEST_F(EditorWindowTest, PreviewIsOverlayStateDuringTheDrag)
 TEST_F(EditorWindowTest, ToolsWithoutFiguresStayUnavailable)
 {
     EXPECT_TRUE(Child->ToolAvailable(tcRectangle));
-    EXPECT_FALSE(Child->ToolAvailable(tcWordart));
-    Child->SetTool(tcWordart);
+    EXPECT_TRUE(Child->ToolAvailable(tcWordart));
+    EXPECT_FALSE(Child->ToolAvailable(tcTrackTable));
+    Child->SetTool(tcTrackTable);
     EXPECT_EQ(Child->Tool(), tcSelect);
     Key(Qt::Key_F2);
     EXPECT_EQ(Child->Tool(), tcZoom);
@@ -220,4 +223,28 @@ TEST_F(EditorWindowTest, CounterAndSymbolToolsOpenTheirDialogsFirst)
     EXPECT_EQ(Design().Figures(0)->Kind(), fkCharSymbol);
     EXPECT_NEAR(Design().Figures(0)->Width(), 40, 0.01);
     EXPECT_LT(Design().Figures(0)->Height(), 20);
+}
+
+TEST_F(EditorWindowTest, WordartToolOpensTheTextEffectDialogFirst)
+{
+    bool accept = false;
+    SetWordartDialogHandler([&](TPixelWordart& w) {
+        w.SetLines({QStringLiteral("Hallo")});
+        return accept;
+    });
+    Child->SetTool(tcWordart);
+    Drag(Px(10, 10), Px(50, 25));
+    EXPECT_EQ(Design().FigureCount(), 0);
+    accept = true;
+    Child->SetTool(tcWordart);
+    Drag(Px(10, 10), Px(50, 25));
+    SetWordartDialogHandler(nullptr);
+    ASSERT_EQ(Design().FigureCount(), 1);
+    auto* f = dynamic_cast<TWordart*>(Design().Figures(0));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Wordart().Lines(), QStringList{"Hallo"});
+    EXPECT_NEAR(f->GetLeft(), 10, 1e-4);
+    EXPECT_NEAR(f->GetRight(), 50, 1e-4);
+    EXPECT_NEAR(f->GetBottom(), 25, 1e-4);
+    EXPECT_EQ(Child->Tool(), tcSelect);
 }

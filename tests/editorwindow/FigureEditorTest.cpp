@@ -11,8 +11,10 @@
 #include "fields/TFeldListe.h"
 #include "figures/FieldText.h"
 #include "figures/PositionDialog.h"
+#include "figures/Wordart.h"
 #include "richtext/RTFText.h"
 #include "richtext/RotateRTFText.h"
+#include "shapes/PixelWordart.h"
 #include "support/ModalDialogs.h"
 
 namespace {
@@ -159,6 +161,33 @@ TEST_F(FigureEditorTest, DoubleClickOpensEachKindsEditorAndKeepsTheStepOnlyWhenC
         EXPECT_EQ(NewestCaption(), c.caption);
         EXPECT_TRUE(Child->Modified());
     }
+}
+
+// A wordart is hit on its letters; a double click there opens the text effect dialog.
+TEST_F(FigureEditorTest, DoubleClickOnAWordartOpensItsDialog)
+{
+    SetWordartDialogHandler([](TPixelWordart& w) {
+        ++gOpened;
+        if (gAnswer)
+            w.SetLines({QStringLiteral("Neu")});
+        return gAnswer;
+    });
+    auto* wordart = Add<TWordart>(10, 10, 40, 20);
+    wordart->SetFillColor(clBlack);
+    // In the bar of the T that the text begins with.
+    const QPoint p = Px(10 + 40 * 0.1, 10 + 20 * 0.06);
+    gAnswer = false;
+    DoubleClick(p);
+    EXPECT_EQ(gOpened, 1);
+    EXPECT_EQ(wordart->Wordart().Lines(), QStringList{"Text"});
+    gAnswer = true;
+    DoubleClick(p);
+    EXPECT_EQ(gOpened, 2);
+    SetWordartDialogHandler(nullptr);
+    EXPECT_EQ(wordart->Wordart().Lines(), QStringList{"Neu"});
+    EXPECT_EQ(NewestCaption(), QStringLiteral("Eigenschaften"));
+    Child->Undo();
+    EXPECT_EQ(wordart->Wordart().Lines(), QStringList{"Text"});
 }
 
 // Undoing a confirmed edit restores the figure; a double click with two figures selected

@@ -29,6 +29,13 @@ public:
         return FOld ? Le(std::int16_t(v)) : Le(v);
     }
     TRawRecord& Long(std::int32_t v) { return Byte(3).Le(v); }
+    TRawRecord& Single(float v)
+    {
+        Byte(4);
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        return Le(bits);
+    }
     TRawRecord& Double(double v)
     {
         Byte(5);

@@ -47,6 +47,7 @@
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
 #include "figures/ScaleCanvas.h"
+#include "figures/Wordart.h"
 #include "locale/Localizer.h"
 #include "platform/Canvas.h"
 #include "platform/Errors.h"
@@ -155,6 +156,17 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
         std::unique_ptr<TFigure> f = closed(std::type_identity<TCharSymbol>{})(c, a, b);
         if (!f->Edit())
             return nullptr;
+        return f;
+    });
+    // The text effect dialog comes first; cancelling it creates nothing.
+    SetFigureMaker(tcWordart, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        auto f = MakeFigure<TWordart>(&c.Document());
+        if (!f->Edit())
+            return nullptr;
+        f->SetPenColor(c.FPenColor);
+        f->SetPenWidth(c.FPenWidth);
+        f->SetFillColor(c.FFillColor);
+        f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
         return f;
     });
     // Texts: the rich and the round text open their editor first, a field text needs none.

@@ -320,7 +320,7 @@ void TMaster::BuildActions()
         {tcRectangle, "cmdRechteck", "Rechteck"}, {tcEllipse, "cmdEllipse", "Ellipse"},
         {tcText, "cmdText", "Text"},           {tcRTF, "cmdRTF", "Text"},
         {tcRotateText, "cmdRotateText", "Rundtext"}, {tcFieldText, "cmdFieldText", "Feld"},
-        {tcWordart, "cmdWordart", "Texteffekt"}, {tcAutoForm, "cmdAutoForm", "Autoform"},
+        {tcWordart, "cmdWordart", "Text mit Effekt"}, {tcAutoForm, "cmdAutoForm", "Autoform"},
         {tcBarcode, "cmdBarcode", "Barcode"},  {tcPicture, "cmdGrafik", "Grafik"},
         {tcSymbol, "cmdSymbol", "Symbol"},     {tcCounter, "cmdZaehler", "Zähler"},
         {tcDirOutline, "cmdVerzeichnis", "Verzeichnis"}, {tcTrackTable, "cmdTrackliste", "Trackliste"},

@@ -30,6 +30,7 @@
 #include "richtext/dialogs/DlgRotateRTFText.h"
 #include "richtext/dialogs/DlgTextbausteine.h"
 #include "richtext/dialogs/DlgZeichentabelle.h"
+#include "shapes/dialogs/DlgWordart.h"
 #include "settings/KtRegIniFile.h"
 #include "stocks/dialogs/TDlgDefEtikett.h"
 #include "stocks/dialogs/TDlgSelEtikett.h"
@@ -75,6 +76,7 @@ std::vector<TWindowFactory> AllWindows()
         {QStringLiteral("TDlgAusrichten"), AlignmentDialogWithAllPages},
         Window<TDlgPosition>("TDlgPosition"),
         Window<TBarcodeDlg>("TBarcodeDlg"),
+        Window<TDlgWordart>("TDlgWordart"),
         Window<TDlgVideoFelder>("TDlgVideoFelder"),
         Window<TZaehlerfeldDlg>("TZaehlerfeldDlg"),
         Window<TDlgFeldAuswahl>("TDlgFeldAuswahl"),
