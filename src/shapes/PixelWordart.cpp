@@ -66,14 +66,6 @@ bool TPixelWordart::HitTest(int x, int y, int tolerance, bool outlineOnly)
     return FPolygons.HitTest(x, y, tolerance, outlineOnly);
 }
 
-void TPixelWordart::Invalidate(const std::function<void(const TRect&)>& invalidateRect)
-{
-    if (FDirty)
-        Rebuild();
-    if (invalidateRect)
-        invalidateRect(GetBounds());
-}
-
 void TPixelWordart::SetHotTrackItem(int index, const THotTrackItem& item)
 {
     FDirty = true;
@@ -122,6 +114,8 @@ void TPixelWordart::SetAngle(float value)
 
 void TPixelWordart::SetAlign(std::uint8_t value)
 {
+    if (value == FAlign)
+        return;
     FAlign = value;
     if (FLines.size() > 1 || FVertical)
         FContoursDirty = true;
@@ -130,7 +124,10 @@ void TPixelWordart::SetAlign(std::uint8_t value)
 
 void TPixelWordart::SetLineSpacing(float value)
 {
-    FLineSpacing = std::isnan(value) ? 1.0f : std::clamp(value, kMinLineSpacing, kMaxLineSpacing);
+    value = std::isnan(value) ? 1.0f : std::clamp(value, kMinLineSpacing, kMaxLineSpacing);
+    if (value == FLineSpacing)
+        return;
+    FLineSpacing = value;
     if (FLines.size() > 1)
         FContoursDirty = true;
     FDirty = true;
@@ -138,6 +135,8 @@ void TPixelWordart::SetLineSpacing(float value)
 
 void TPixelWordart::SetVertical(bool value)
 {
+    if (value == FVertical)
+        return;
     FVertical = value;
     FContoursDirty = true;
     FDirty = true;
@@ -145,6 +144,8 @@ void TPixelWordart::SetVertical(bool value)
 
 void TPixelWordart::SetFont(const TFont& font)
 {
+    if (font == FFont)
+        return;
     FFont = font;
     FContoursDirty = true;
     FDirty = true;
@@ -152,6 +153,8 @@ void TPixelWordart::SetFont(const TFont& font)
 
 void TPixelWordart::SetLines(const QStringList& lines)
 {
+    if (lines == FLines)
+        return;
     FLines = lines;
     FContoursDirty = true;
     FDirty = true;
@@ -169,11 +172,6 @@ void TPixelWordart::SetTransformName(const QString& name)
 QString TPixelWordart::TransformClassName() const
 {
     return FTransform->ClassName();
-}
-
-void TPixelWordart::GetHotTrack(THotTrackBlock& block) const
-{
-    FTransform->GetHotTrack(block);
 }
 
 const THotTrackBlock& TPixelWordart::HotTrack() const

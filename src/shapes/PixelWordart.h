@@ -39,7 +39,6 @@ public:
     // The polygons filled through fill (none: not filled), then DrawOutline.
     void Draw(TCanvas& canvas, TFillData* fill);
     bool HitTest(int x, int y, int tolerance, bool outlineOnly);
-    void Invalidate(const std::function<void(const TRect&)>& invalidateRect);
     void SetHotTrackItem(int index, const THotTrackItem& item);
 
     void SetCenterX(int value);
@@ -47,6 +46,8 @@ public:
     void SetWidth(int value);
     void SetHeight(int value);
     void SetAngle(float value);
+    // Text and layout: a value equal to the current one changes nothing, so that restoring a
+    // snapshot (every drag frame does) does not convert the text again.
     // 0 left, 1 right, 2 centre.
     void SetAlign(std::uint8_t value);
     // Kept within kMinLineSpacing ... kMaxLineSpacing.
@@ -58,7 +59,6 @@ public:
     // default parameters; nothing when the name is the current one, spelled the same.
     void SetTransformName(const QString& name);
 
-    void GetHotTrack(THotTrackBlock& block) const;
     const THotTrackBlock& HotTrack() const;
     void SetHotTrack(const THotTrackBlock& block);
 
@@ -83,7 +83,6 @@ public:
     const QString& TransformName() const { return FTransformName; }
     // The effect's registered name ("TWordartTransform" for the identity).
     QString TransformClassName() const;
-    const TKonturList& Contours() const { return FContours; }
     const TPolyPolygonData& Polygons() const { return FPolygons; }
     TRect FrameBounds() const { return FFrameBounds; }
     bool Dirty() const { return FDirty; }

@@ -188,6 +188,11 @@ TEST_F(WordartTest, SnapshotRestoresTextLayoutAndParameters)
     EXPECT_EQ(f->Wordart().TransformName(), "TWASinusOben");
     EXPECT_EQ(f->Wordart().HotTrack().Items[0].YValue, item.YMax);
     EXPECT_EQ(SnapshotOf(*f), before);
+    // Restoring the same state, as every drag frame does, keeps the converted text.
+    f->Wordart().Rebuild();
+    TMemoryStream again(before);
+    f->ReadSnapshot(again);
+    EXPECT_FALSE(f->Wordart().ContoursDirty());
     // A clone is the same figure.
     auto clone = f->Clone();
     EXPECT_EQ(SnapshotOf(*clone), before);
