@@ -13,6 +13,7 @@
 #include "fields/dialogs/DlgVideoFelder.h"
 #include "figures/dialogs/DlgFeldAuswahl.h"
 #include "figures/dialogs/DlgPosition.h"
+#include "figures/dialogs/DlgStift.h"
 #include "locale/dialogs/FormLocalizer.h"
 #include "pictures/dialogs/DlgFilterHKIG.h"
 #include "pictures/dialogs/PictureFileDialog.h"
@@ -72,6 +73,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgFill>("TDlgFill", TFillDialogForm::Fill, true),
         {QStringLiteral("TDlgAusrichten"), AlignmentDialogWithAllPages},
         Window<TDlgPosition>("TDlgPosition"),
+        Window<TDlgStift>("TDlgStift"),
         Window<TBarcodeDlg>("TBarcodeDlg"),
         Window<TDlgVideoFelder>("TDlgVideoFelder"),
         Window<TDlgFeldAuswahl>("TDlgFeldAuswahl"),
