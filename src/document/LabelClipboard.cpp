@@ -122,12 +122,14 @@ QImage ImageOf(const QMimeData& data)
     return {};
 }
 
+// A raster picture in a format the image reader decodes (metafiles and the like are not).
 bool HasImage(const QMimeData& data)
 {
     if (data.hasImage())
         return true;
+    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
     for (const QString& format : data.formats())
-        if (format.startsWith(QLatin1String("image/")))
+        if (readable.contains(format.toLatin1()))
             return true;
     return false;
 }
@@ -262,7 +264,9 @@ bool PasteMimeData(TLabelDocument& document, const QMimeData& data)
 
 bool CanPasteMimeData(const QMimeData* data)
 {
-    return data && (data->hasFormat(QString::fromLatin1(kFigureMimeType)) || HasMetafile(*data) || HasImage(*data));
+    // Pictures only where a figure can be made of them (the program installs the makers).
+    return data && (data->hasFormat(QString::fromLatin1(kFigureMimeType)) || (MetafileMaker() && HasMetafile(*data)) ||
+                    (PictureMaker() && HasImage(*data)));
 }
 
 void CopySelection(TLabelDocument& document)

@@ -23,7 +23,8 @@ std::unique_ptr<QMimeData> SelectionMimeData(TLabelDocument& document);
 // selected; a picture becomes a picture figure centred in the design. False when nothing
 // was inserted (after IDS_CANNOTPASTE when the data could not be used).
 bool PasteMimeData(TLabelDocument& document, const QMimeData& data);
-// The figure block or a picture.
+// The figure block, or a metafile or raster picture while a maker for it is installed.
+// Text is not pasted.
 bool CanPasteMimeData(const QMimeData* data);
 
 // The same through the system clipboard.

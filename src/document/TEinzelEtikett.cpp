@@ -635,6 +635,15 @@ bool TEinzelEtikett::ApplyProperty(const char* captionKey, bool refreshToolbar,
     return true;
 }
 
+bool TEinzelEtikett::ApplyPen(TColor color, float width)
+{
+    // The width last: a width of 0 (no pen) must win over the colour.
+    return ApplyProperty("IDS_UNDOPEN", false, [&](TFigure& f) {
+        const bool colored = f.SetPenColor(color);
+        return f.SetPenWidth(width) || colored;
+    });
+}
+
 bool TEinzelEtikett::ApplyPenColor(TColor color)
 {
     return ApplyProperty("IDS_UNDOPENCOLOR", false, [&](TFigure& f) { return f.SetPenColor(color); });
@@ -1169,6 +1178,12 @@ void TEinzelEtikett::Undo()
     // The modified flag stays as it is: every step in the history was recorded by a change
     // that marked the document, and saving empties the history.
     FUndoList.Undo();
+}
+
+void TEinzelEtikett::Redo()
+{
+    // As with undo, the flag stays: saving empties both lists.
+    FUndoList.Redo();
 }
 
 // Fields

@@ -132,6 +132,8 @@ public:
     // Property commands: true when at least one selected figure took the value.
     bool ApplyPenColor(TColor color);
     bool ApplyPenWidth(float width);
+    // Width and colour of the pen dialog as one step.
+    bool ApplyPen(TColor color, float width);
     bool ApplyFillColor(TColor color);
     bool ApplyFillStyle(std::uint8_t style);
     bool ApplyFill(const TFillData& fill);
@@ -196,6 +198,7 @@ public:
     void DropLastUndo() { FUndoList.DropLastUndo(); }
     QString LastUndoCaption() const { return FUndoList.LastUndoCaption(); }
     void Undo();
+    void Redo();
     bool UndoSuspended() const { return FUndoList.Suspended(); }
     void SetUndoSuspended(bool value) { FUndoList.SetSuspended(value); }
 

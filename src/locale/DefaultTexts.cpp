@@ -52,6 +52,7 @@ constexpr TDefault kDefaults[] = {
     {"IDS_UNDONEWELEMENT", "Neues Element"},
     {"IDS_UNDOPASTE", "Aus Zwischenablage einfügen"},
     {"IDS_MNURUECKGAENGIG", "Rückgängig"},
+    {"IDS_MNUWIEDERHOLEN", "Wiederholen"},
     {"IDS_CHILDZoom3", "Vorderseite"},
     {"IDS_CHILDZoom4", "Rückseite"},
     {"IDS_CHILDZoom5", "Ring"},

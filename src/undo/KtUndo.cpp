@@ -45,8 +45,9 @@ void TKtUndoFigureList::Delete(int index)
 
 // Items
 
-void TKtUndoPropertyItem::Restore(TKtUndoDesign& design)
+std::unique_ptr<TKtUndoItem> TKtUndoPropertyItem::Restore(TKtUndoDesign& design)
 {
+    auto redo = std::make_unique<TKtUndoPropertyItem>(FCaption);
     design.DeselectAll();
     TFigureList& figures = design.FigureList();
     for (int i = 0; i < FFigures.Count(); ++i) {
@@ -55,6 +56,10 @@ void TKtUndoPropertyItem::Restore(TKtUndoDesign& design)
         const int index = figures.IndexOf(data.FFigure);
         if (index < 0)
             continue;
+        TKtUndoFigureData& now = redo->FFigures.Add();
+        now.FFigure = data.FFigure;
+        now.FIndex = index;
+        data.FFigure->WriteSnapshot(now.FSnapshot);
         data.FFigure->Invalidate();
         data.FSnapshot.SetPosition(0);
         data.FFigure->ReadSnapshot(data.FSnapshot);
@@ -62,6 +67,7 @@ void TKtUndoPropertyItem::Restore(TKtUndoDesign& design)
         data.FFigure->Invalidate();
     }
     design.ShowTrackers(1);
+    return redo;
 }
 
 std::size_t TKtUndoPropertyItem::MemorySize() const
@@ -72,8 +78,9 @@ std::size_t TKtUndoPropertyItem::MemorySize() const
     return total;
 }
 
-void TKtUndoCreateItem::Restore(TKtUndoDesign& design)
+std::unique_ptr<TKtUndoItem> TKtUndoCreateItem::Restore(TKtUndoDesign& design)
 {
+    auto redo = std::make_unique<TKtUndoDeleteItem>(FCaption);
     design.DeselectAll();
     TFigureList& figures = design.FigureList();
     while (figures.Count() > std::max(FCount, 0)) {
@@ -81,14 +88,39 @@ void TKtUndoCreateItem::Restore(TKtUndoDesign& design)
         TFigure* figure = figures[last];
         figure->Invalidate();
         figures.Delete(last);
-        delete figure;
+        redo->AddFigure(figure, last);
     }
+    return redo;
 }
 
-void TKtUndoSchichtenItem::Restore(TKtUndoDesign& design)
+std::unique_ptr<TKtUndoItem> TKtUndoInsertItem::Restore(TKtUndoDesign& design)
 {
+    auto redo = std::make_unique<TKtUndoDeleteItem>(FCaption);
+    design.DeselectAll();
+    TFigureList& figures = design.FigureList();
+    std::vector<std::pair<int, TFigure*>> placed;
+    for (TFigure* figure : FFigures) {
+        const int index = figures.IndexOf(figure);
+        if (index >= 0)
+            placed.emplace_back(index, figure);
+    }
+    // Highest first, so the deletion item puts each back at its place.
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [index, figure] : placed) {
+        figure->Invalidate();
+        figures.Delete(index);
+        redo->AddFigure(figure, index);
+    }
+    return redo;
+}
+
+std::unique_ptr<TKtUndoItem> TKtUndoSchichtenItem::Restore(TKtUndoDesign& design)
+{
+    auto redo = std::make_unique<TKtUndoSchichtenItem>(FCaption);
+    redo->FOrder.Assign(design.FigureList());
     design.FigureList().Assign(FOrder);
     design.RepaintAll();
+    return redo;
 }
 
 TKtUndoDeleteItem::~TKtUndoDeleteItem()
@@ -104,8 +136,9 @@ void TKtUndoDeleteItem::AddFigure(TFigure* figure, int index)
     data.FIndex = index;
 }
 
-void TKtUndoDeleteItem::Restore(TKtUndoDesign& design)
+std::unique_ptr<TKtUndoItem> TKtUndoDeleteItem::Restore(TKtUndoDesign& design)
 {
+    auto redo = std::make_unique<TKtUndoInsertItem>(FCaption);
     design.DeselectAll();
     TFigureList& figures = design.FigureList();
     // Last removed first, so every figure returns to its former place.
@@ -116,10 +149,12 @@ void TKtUndoDeleteItem::Restore(TKtUndoDesign& design)
         figures.Insert(index, figure);
         // From here on the design owns it again.
         FFigures.Delete(i);
+        redo->FFigures.Add(figure);
         design.SelectFigure(index);
         figure->Invalidate();
     }
     design.ShowTrackers(1);
+    return redo;
 }
 
 void TKtUndoSelectionToGroupItem::AddMember(TFigure* member, int index)
@@ -129,16 +164,18 @@ void TKtUndoSelectionToGroupItem::AddMember(TFigure* member, int index)
     data.FIndex = index;
 }
 
-void TKtUndoSelectionToGroupItem::Restore(TKtUndoDesign& design)
+std::unique_ptr<TKtUndoItem> TKtUndoSelectionToGroupItem::Restore(TKtUndoDesign& design)
 {
+    std::unique_ptr<TKtUndoItem> redo;
     design.DeselectAll();
     TFigureList& figures = design.FigureList();
     if (FGroup) {
         FGroup->Invalidate();
+        const int groupIndex = figures.IndexOf(FGroup);
         figures.Remove(FGroup);
-        // The members survive the group.
-        design.ReleaseGroupMembers(*FGroup);
-        delete FGroup;
+        // The group keeps naming its members while it waits for the redo, as after an
+        // ungroup; the redo item owns it.
+        redo = std::make_unique<TKtUndoGroupToSelectionItem>(FCaption, design, FGroup, std::max(groupIndex, 0));
         FGroup = nullptr;
     }
     for (int i = 0; i < FFigures.Count(); ++i) {
@@ -150,6 +187,7 @@ void TKtUndoSelectionToGroupItem::Restore(TKtUndoDesign& design)
     }
     FFigures.Clear();
     design.ShowTrackers(1);
+    return redo;
 }
 
 TKtUndoGroupToSelectionItem::~TKtUndoGroupToSelectionItem()
@@ -160,16 +198,24 @@ TKtUndoGroupToSelectionItem::~TKtUndoGroupToSelectionItem()
     }
 }
 
-void TKtUndoGroupToSelectionItem::Restore(TKtUndoDesign& design)
+std::unique_ptr<TKtUndoItem> TKtUndoGroupToSelectionItem::Restore(TKtUndoDesign& design)
 {
     design.DeselectAll();
     if (!FGroup)
-        return;
+        return nullptr;
     TFigureList& figures = design.FigureList();
-    const TFigureList members = design.GroupMembers(*FGroup);
-    for (TFigure* member : members) {
+    auto redo = std::make_unique<TKtUndoSelectionToGroupItem>(FCaption);
+    redo->FGroup = FGroup;
+    std::vector<std::pair<int, TFigure*>> members;
+    for (TFigure* member : design.GroupMembers(*FGroup))
+        members.emplace_back(figures.IndexOf(member), member);
+    // In stacking order, as grouping records them.
+    std::sort(members.begin(), members.end());
+    for (const auto& [index, member] : members) {
         member->Invalidate();
         figures.Remove(member);
+        if (index >= 0)
+            redo->AddMember(member, index);
     }
     const int index = InsertPlace(figures, FIndex);
     figures.Insert(index, FGroup);
@@ -179,16 +225,22 @@ void TKtUndoGroupToSelectionItem::Restore(TKtUndoDesign& design)
     design.SelectFigure(index);
     group->Invalidate();
     design.ShowTrackers(1);
+    return redo;
 }
 
-void TKtUndoBitmapEffektItem::Restore(TKtUndoDesign& design)
+std::unique_ptr<TKtUndoItem> TKtUndoBitmapEffektItem::Restore(TKtUndoDesign& design)
 {
     design.DeselectAll();
     if (!FFigure || design.FigureList().IndexOf(FFigure) < 0)
-        return;
+        return nullptr;
+    auto redo = std::make_unique<TKtUndoBitmapEffektItem>(FCaption);
+    redo->FFigure = FFigure;
+    design.SaveUndoBitmap(*FFigure, redo->FImage);
+    redo->FImage.SetPosition(0);
     FImage.SetPosition(0);
     design.LoadUndoBitmap(*FFigure, FImage);
     FFigure->Invalidate();
+    return redo;
 }
 
 // TKtUndoList
@@ -266,11 +318,19 @@ void TKtUndoList::Add(std::unique_ptr<TKtUndoItem> item)
 {
     if (!item)
         return;
-    const std::size_t size = item->MemorySize();
-    FItems.push_back(std::move(item));
-    FSizes.push_back(size);
-    FMemoryUsed += size;
+    DiscardHeldRedo();
+    if (!FRedo.Items.empty())
+        FRedoHeldBy = item.get();
+    Push(FUndo, std::move(item));
     Trim();
+}
+
+void TKtUndoList::Push(TStack& stack, std::unique_ptr<TKtUndoItem> item)
+{
+    const std::size_t size = item->MemorySize();
+    stack.Items.push_back(std::move(item));
+    stack.Sizes.push_back(size);
+    FMemoryUsed += size;
 }
 
 void TKtUndoList::SetMemoryLimit(std::size_t bytes)
@@ -281,74 +341,135 @@ void TKtUndoList::SetMemoryLimit(std::size_t bytes)
 
 void TKtUndoList::Trim()
 {
-    std::size_t drop = 0;
     std::size_t used = FMemoryUsed;
-    while (used > FMemoryLimit && FItems.size() - drop > 1)
-        used -= FSizes[drop++];
-    if (drop == 0)
+    std::size_t dropUndo = 0;
+    while (used > FMemoryLimit && FUndo.Items.size() - dropUndo > 1)
+        used -= FUndo.Sizes[dropUndo++];
+    std::size_t dropRedo = 0;
+    while (used > FMemoryLimit && FRedo.Items.size() - dropRedo > 1)
+        used -= FRedo.Sizes[dropRedo++];
+    DropFront(FUndo, dropUndo);
+    DropFront(FRedo, dropRedo);
+}
+
+void TKtUndoList::DropFront(TStack& stack, std::size_t count)
+{
+    if (count == 0)
         return;
     // Out of the list before they are freed: a dropped item may hand figures back to the
     // design (dissolved groups) and must not find itself in the history then.
-    std::vector<std::unique_ptr<TKtUndoItem>> dropped(std::make_move_iterator(FItems.begin()),
-                                                      std::make_move_iterator(FItems.begin() + std::ptrdiff_t(drop)));
-    FItems.erase(FItems.begin(), FItems.begin() + std::ptrdiff_t(drop));
-    FSizes.erase(FSizes.begin(), FSizes.begin() + std::ptrdiff_t(drop));
-    FMemoryUsed = used;
+    std::vector<std::unique_ptr<TKtUndoItem>> dropped(
+        std::make_move_iterator(stack.Items.begin()),
+        std::make_move_iterator(stack.Items.begin() + std::ptrdiff_t(count)));
+    stack.Items.erase(stack.Items.begin(), stack.Items.begin() + std::ptrdiff_t(count));
+    for (std::size_t i = 0; i < count; ++i)
+        FMemoryUsed -= stack.Sizes[i];
+    stack.Sizes.erase(stack.Sizes.begin(), stack.Sizes.begin() + std::ptrdiff_t(count));
     // Oldest first, as they were made.
     for (auto& item : dropped)
         item.reset();
 }
 
-std::unique_ptr<TKtUndoItem> TKtUndoList::TakeLast()
+std::unique_ptr<TKtUndoItem> TKtUndoList::TakeLast(TStack& stack)
 {
-    std::unique_ptr<TKtUndoItem> item = std::move(FItems.back());
-    FItems.pop_back();
-    FMemoryUsed -= FSizes.back();
-    FSizes.pop_back();
+    std::unique_ptr<TKtUndoItem> item = std::move(stack.Items.back());
+    stack.Items.pop_back();
+    FMemoryUsed -= stack.Sizes.back();
+    stack.Sizes.pop_back();
     return item;
+}
+
+void TKtUndoList::DiscardHeldRedo()
+{
+    if (!FRedoHeldBy)
+        return;
+    FRedoHeldBy = nullptr;
+    ClearStack(FRedo);
+}
+
+void TKtUndoList::ClearStack(TStack& stack)
+{
+    while (!stack.Items.empty())
+        TakeLast(stack);
 }
 
 void TKtUndoList::Undo()
 {
-    if (FItems.empty())
+    DiscardHeldRedo();
+    if (FUndo.Items.empty())
         return;
     // Out of the history first: whatever happens while restoring, it is freed once.
-    std::unique_ptr<TKtUndoItem> item = TakeLast();
+    std::unique_ptr<TKtUndoItem> item = TakeLast(FUndo);
     struct TRefresh {
         TKtUndoDesign& design;
         ~TRefresh() { design.RefreshToolbar(); }
     } refresh{FDesign};
-    item->Restore(FDesign);
+    if (std::unique_ptr<TKtUndoItem> redo = item->Restore(FDesign))
+        Push(FRedo, std::move(redo));
+    item.reset();
+    Trim();
+}
+
+void TKtUndoList::Redo()
+{
+    if (!CanRedo())
+        return;
+    std::unique_ptr<TKtUndoItem> item = TakeLast(FRedo);
+    struct TRefresh {
+        TKtUndoDesign& design;
+        ~TRefresh() { design.RefreshToolbar(); }
+    } refresh{FDesign};
+    if (std::unique_ptr<TKtUndoItem> undo = item->Restore(FDesign))
+        Push(FUndo, std::move(undo));
+    item.reset();
+    Trim();
 }
 
 void TKtUndoList::DropLastUndo()
 {
-    if (!FItems.empty())
-        TakeLast();
+    if (FUndo.Items.empty())
+        return;
+    if (FUndo.Items.back().get() == FRedoHeldBy)
+        FRedoHeldBy = nullptr;
+    TakeLast(FUndo);
 }
 
 void TKtUndoList::Clear()
 {
-    while (!FItems.empty())
-        TakeLast();
+    FRedoHeldBy = nullptr;
+    ClearStack(FRedo);
+    ClearStack(FUndo);
 }
 
 TKtUndoItem& TKtUndoList::Items(int index) const
 {
     if (index < 0 || index >= Count())
         throw std::out_of_range("undo list index");
-    return *FItems[std::size_t(index)];
+    return *FUndo.Items[std::size_t(index)];
 }
 
 QString TKtUndoList::LastUndoCaption() const
 {
-    return FItems.empty() ? QString() : FItems.back()->FCaption;
+    return FUndo.Items.empty() ? QString() : FUndo.Items.back()->FCaption;
 }
 
 QString TKtUndoList::MenuCaption() const
 {
     QString text = Localizer().GetText(QStringLiteral("IDS_MNURUECKGAENGIG"));
-    if (!FItems.empty())
-        text += QStringLiteral(" - ") + FItems.back()->FCaption;
+    if (!FUndo.Items.empty())
+        text += QStringLiteral(" - ") + FUndo.Items.back()->FCaption;
+    return text;
+}
+
+QString TKtUndoList::LastRedoCaption() const
+{
+    return CanRedo() ? FRedo.Items.back()->FCaption : QString();
+}
+
+QString TKtUndoList::RedoMenuCaption() const
+{
+    QString text = Localizer().GetText(QStringLiteral("IDS_MNUWIEDERHOLEN"));
+    if (CanRedo())
+        text += QStringLiteral(" - ") + FRedo.Items.back()->FCaption;
     return text;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The undo history of a design: items, newest last, each holding what puts the design back
-// after one editing step. There is no redo. The snapshots and picture copies the items hold
-// are capped (kDefaultUndoMemoryLimit): beyond it the oldest items are dropped. Items refer
-// to figures of the design; deletion and ungroup items own the figures that exist nowhere
-// else while they are in the history.
+// after one editing step. Restoring an item yields the item that takes the step again, so
+// undoing fills a redo list and redoing fills the undo list; a new step clears the redo list.
+// The snapshots and picture copies the items of both lists hold share one cap
+// (kDefaultUndoMemoryLimit): beyond it the oldest steps are dropped. Items refer to figures
+// of the design; deletion and ungroup items own the figures that exist nowhere else while
+// they are in a list.
 
 #include <QString>
 #include <cstddef>
@@ -57,8 +59,9 @@ public:
     TKtUndoItem& operator=(const TKtUndoItem&) = delete;
 
     const QString& Caption() const { return FCaption; }
-    // Puts the design back; the history frees the item afterwards.
-    virtual void Restore(TKtUndoDesign& design) = 0;
+    // Puts the design back and returns the item (same caption) that takes the step again;
+    // the history frees this item afterwards.
+    virtual std::unique_ptr<TKtUndoItem> Restore(TKtUndoDesign& design) = 0;
     // Bytes of the streams the item holds (what the history's cap counts).
     virtual std::size_t MemorySize() const { return 0; }
 
@@ -69,7 +72,7 @@ public:
 class TKtUndoPropertyItem : public TKtUndoItem {
 public:
     using TKtUndoItem::TKtUndoItem;
-    void Restore(TKtUndoDesign& design) override;
+    std::unique_ptr<TKtUndoItem> Restore(TKtUndoDesign& design) override;
     std::size_t MemorySize() const override;
     TKtUndoFigureList FFigures;
 };
@@ -78,15 +81,24 @@ public:
 class TKtUndoCreateItem : public TKtUndoItem {
 public:
     TKtUndoCreateItem(const QString& caption, int count) : TKtUndoItem(caption), FCount(count) {}
-    void Restore(TKtUndoDesign& design) override;
+    std::unique_ptr<TKtUndoItem> Restore(TKtUndoDesign& design) override;
     int FCount;
+};
+
+// Figures that are in the design again (an undone deletion or a redone creation); restoring
+// takes them out into a deletion item. The figures are not owned.
+class TKtUndoInsertItem : public TKtUndoItem {
+public:
+    using TKtUndoItem::TKtUndoItem;
+    std::unique_ptr<TKtUndoItem> Restore(TKtUndoDesign& design) override;
+    TFigureList FFigures;
 };
 
 // The whole stacking order; the figures are not owned.
 class TKtUndoSchichtenItem : public TKtUndoItem {
 public:
     using TKtUndoItem::TKtUndoItem;
-    void Restore(TKtUndoDesign& design) override;
+    std::unique_ptr<TKtUndoItem> Restore(TKtUndoDesign& design) override;
     TFigureList FOrder;
 };
 
@@ -98,7 +110,7 @@ public:
     ~TKtUndoDeleteItem() override;
     // Called by the design for each figure as it removes it.
     void AddFigure(TFigure* figure, int index);
-    void Restore(TKtUndoDesign& design) override;
+    std::unique_ptr<TKtUndoItem> Restore(TKtUndoDesign& design) override;
     TKtUndoFigureList FFigures;
 };
 
@@ -108,7 +120,7 @@ class TKtUndoSelectionToGroupItem : public TKtUndoItem {
 public:
     using TKtUndoItem::TKtUndoItem;
     void AddMember(TFigure* member, int index);
-    void Restore(TKtUndoDesign& design) override;
+    std::unique_ptr<TKtUndoItem> Restore(TKtUndoDesign& design) override;
     TKtUndoFigureList FFigures;
     TFigure* FGroup = nullptr;
 };
@@ -122,7 +134,7 @@ public:
     {
     }
     ~TKtUndoGroupToSelectionItem() override;
-    void Restore(TKtUndoDesign& design) override;
+    std::unique_ptr<TKtUndoItem> Restore(TKtUndoDesign& design) override;
     TFigure* FGroup;
     int FIndex;
 
@@ -134,7 +146,7 @@ private:
 class TKtUndoBitmapEffektItem : public TKtUndoItem {
 public:
     using TKtUndoItem::TKtUndoItem;
-    void Restore(TKtUndoDesign& design) override;
+    std::unique_ptr<TKtUndoItem> Restore(TKtUndoDesign& design) override;
     std::size_t MemorySize() const override { return std::size_t(FImage.Size()); }
     TFigure* FFigure = nullptr;
     TKtUndoStream FImage;
@@ -165,37 +177,62 @@ public:
     TKtUndoSelectionToGroupItem& RecordGrouping(const QString& caption, TFigure* group);
     void RecordUngrouping(const QString& caption, TFigure* group, int index);
 
-    // Appends an item made elsewhere.
+    // Appends an item made elsewhere. The redo list is cleared, unless the step is dropped
+    // again at once (a step that held no change leaves the redo list as it was).
     void Add(std::unique_ptr<TKtUndoItem> item);
-    // Restores and frees the newest item; nothing on an empty history.
+    // Restores and frees the newest item, keeping what redoes it; nothing on an empty history.
     void Undo();
+    // Takes the last undone step again; nothing when there is none.
+    void Redo();
     void DropLastUndo();
-    // Frees every item, newest first.
+    // Frees every item of both lists, newest first.
     void Clear();
 
-    int Count() const { return int(FItems.size()); }
+    int Count() const { return int(FUndo.Items.size()); }
     // The cap on the bytes the items' streams hold. The newest item always stays, however
     // large; lowering the cap drops old items at once.
     std::size_t MemoryLimit() const { return FMemoryLimit; }
     void SetMemoryLimit(std::size_t bytes);
     std::size_t MemoryUsed() const { return FMemoryUsed; }
-    bool CanUndo() const { return !FItems.empty(); }
+    bool CanUndo() const { return !FUndo.Items.empty(); }
     TKtUndoItem& Items(int index) const;
     // Empty when there is nothing to undo.
     QString LastUndoCaption() const;
     // The Edit menu's undo entry: "Rückgängig", followed by " - " and the newest caption.
     QString MenuCaption() const;
 
+    bool CanRedo() const { return !FRedo.Items.empty() && !FRedoHeldBy; }
+    int RedoCount() const { return CanRedo() ? int(FRedo.Items.size()) : 0; }
+    // Empty when there is nothing to redo.
+    QString LastRedoCaption() const;
+    // The Edit menu's redo entry: "Wiederholen", followed by " - " and the caption of the
+    // step it takes again.
+    QString RedoMenuCaption() const;
+
 private:
-    // Pops the newest item out of the history (and out of the count).
-    std::unique_ptr<TKtUndoItem> TakeLast();
-    // Frees the oldest items until the rest fit the cap (the newest always stays).
+    // Items with what each counted when it was added; the back is the next to undo or redo.
+    struct TStack {
+        std::vector<std::unique_ptr<TKtUndoItem>> Items;
+        std::vector<std::size_t> Sizes;
+    };
+    void Push(TStack& stack, std::unique_ptr<TKtUndoItem> item);
+    // Pops the back item out of a list (and out of the count).
+    std::unique_ptr<TKtUndoItem> TakeLast(TStack& stack);
+    // Frees a list's front items, oldest first.
+    void DropFront(TStack& stack, std::size_t count);
+    // Frees the redo list that a new step has replaced for good.
+    void DiscardHeldRedo();
+    void ClearStack(TStack& stack);
+    // Frees the oldest undo items, then the redo items furthest away, until the rest fit the
+    // cap (the newest undo item and the next redo item always stay).
     void Trim();
 
     TKtUndoDesign& FDesign;
-    std::vector<std::unique_ptr<TKtUndoItem>> FItems;
-    // What each item counted when it was added, parallel to FItems.
-    std::vector<std::size_t> FSizes;
+    TStack FUndo;
+    TStack FRedo;
+    // The step that cleared the redo list; the list is kept until that step is known to
+    // stay, so dropping it (it held no change) gives the redo list back.
+    const TKtUndoItem* FRedoHeldBy = nullptr;
     std::size_t FMemoryLimit = kDefaultUndoMemoryLimit;
     std::size_t FMemoryUsed = 0;
     bool FSuspended = false;

@@ -136,8 +136,8 @@ TEST_F(LabelClipboard, PicturesFromOtherProgramsNeedAPictureFigure)
     TLabelDocument doc;
     doc.Sheet().SetLabelWidth(80);
     doc.Sheet().SetLabelHeight(80);
-    ASSERT_TRUE(CanPasteMimeData(PngData(100, 50).get()));
-    // No picture figure exists yet.
+    // No picture figure exists yet: not offered, and a paste fails.
+    EXPECT_FALSE(CanPasteMimeData(PngData(100, 50).get()));
     EXPECT_FALSE(PasteMimeData(doc, *PngData(100, 50)));
     EXPECT_EQ(TFakeUiServices::Instance().Errors, QStringList{CannotPaste()});
     EXPECT_EQ(doc.Design(0).FigureCount(), 0);
@@ -145,6 +145,13 @@ TEST_F(LabelClipboard, PicturesFromOtherProgramsNeedAPictureFigure)
     // With one, the picture lands centred at 90 % of the design.
     SetPictureFigureMaker([](TLabelDocument& d, const QImage&) { return MakeFigure<TRechteck>(&d); });
     TFakeUiServices::Instance().Clear();
+    ASSERT_TRUE(CanPasteMimeData(PngData(100, 50).get()));
+    // Nothing is offered for what no reader decodes, nor for text.
+    for (const char* format : {"image/x-no-such-format", "text/plain", "text/html"}) {
+        QMimeData other;
+        other.setData(format, "bytes");
+        EXPECT_FALSE(CanPasteMimeData(&other)) << format;
+    }
     ASSERT_TRUE(PasteMimeData(doc, *PngData(100, 50)));
     const TFigure& picture = *doc.Design(0).Figures(0);
     EXPECT_NEAR(picture.CenterX(), 40, 1e-6);

@@ -204,7 +204,7 @@ TEST_F(EditorWindowTest, RightClickSelectsAndOpensTheMenu)
     QMenu* menu = Child->SurfaceMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    auto* toBack = menu->findChild<QAction*>(QStringLiteral("mnuGanzNachHinten"));
+    auto* toBack = menu->findChild<QAction*>(QStringLiteral("mnuNachHinten"));
     ASSERT_NE(toBack, nullptr);
     EXPECT_TRUE(toBack->isEnabled());
     menu->hide();

@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "document/dialogs/LabelFileDialogs.h"
+#include "document/dialogs/ManualViewer.h"
 #include "locale/Localizer.h"
 #include "platform/ProgramFiles.h"
 #include "support/FakeUiServices.h"
@@ -87,6 +90,45 @@ TEST_F(ManualFiles, OpenManualReportsAMissingFileAndAFailingViewer)
     OpenManual("deu", viewer(true));
     EXPECT_TRUE(ui.Errors.isEmpty());
     EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(deu)}));
+}
+
+// Without a desktop viewer an HTML manual shows in our own window; a PDF cannot.
+TEST_F(ManualFiles, WithoutAViewerAnHtmlManualShowsInTheBuiltInViewer)
+{
+    QStringList builtIn;
+    const auto noViewer = [](const QUrl&) { return false; };
+    const auto show = [&builtIn](const QString& file) { builtIn << file; };
+    TFakeUiServices& ui = TFakeUiServices::Instance();
+
+    const QString html = Make("manual/vornixlabel_deu.html");
+    OpenManual("deu", noViewer, show);
+    EXPECT_EQ(builtIn, QStringList{html});
+    EXPECT_TRUE(ui.Errors.isEmpty());
+
+    Make("manual/vornixlabel_deu.pdf");
+    builtIn.clear();
+    OpenManual("deu", noViewer, show);
+    EXPECT_TRUE(builtIn.isEmpty());
+    EXPECT_EQ(ui.Errors, QStringList(Localizer().GetText("IDS_NOACROBAT")));
+
+    // The viewer itself: the page with its title, links to its own pages followed.
+    QFile page(html);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write("<html><head><title>Anleitung</title></head><body><p>Erste Schritte</p>"
+               "<a href=\"teil2.html\">weiter</a> <a href=\"https://example.org/\">Netz</a></body></html>");
+    page.close();
+    QFile second(FData.filePath("manual/teil2.html"));
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.write("<html><body><p>Zweiter Teil</p></body></html>");
+    second.close();
+    std::unique_ptr<TManualViewer> viewer(ShowManualViewer(nullptr, html));
+    viewer->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Anleitung"));
+    EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Erste Schritte")));
+    Q_EMIT viewer->Browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Erste Schritte")));
+    Q_EMIT viewer->Browser()->anchorClicked(QUrl(QStringLiteral("teil2.html")));
+    EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Zweiter Teil")));
 }
 
 TEST(ProgramFiles, ManualOfTheSourceTreeIsFoundWithoutInstalling)

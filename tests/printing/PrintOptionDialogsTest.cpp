@@ -309,3 +309,36 @@ TEST_F(PrintOptionDialogs, EscapeAndCloseOnTheCancelWindowCancel)
         EXPECT_FALSE(dialog.isVisible());
     }
 }
+
+// Both offsets may read "keine Verschiebung", so each row names its direction; the count
+// that is not chosen keeps its radio button and text readable.
+TEST_F(PrintOptionDialogs, WizardNamesEachOffsetAndKeepsTheOtherCountReadable)
+{
+    TDlgDruckauswahl dialog;
+    dialog.SetSheet(Grid());
+    dialog.SetDesigns({"A"});
+    dialog.show();
+    const struct {
+        const char* caption;
+        const char* value;
+        const char* text;
+    } rows[] = {{"lblCaptionHorz", "lblDruckpositionHorz", "Waagrecht:"},
+                {"lblCaptionVert", "lblDruckpositionVert", "Senkrecht:"}};
+    for (const auto& row : rows) {
+        auto* caption = Child<QLabel>(dialog, row.caption);
+        auto* value = Child<QLabel>(dialog, row.value);
+        EXPECT_EQ(caption->text(), QString::fromUtf8(row.text));
+        EXPECT_LT(caption->geometry().right(), value->geometry().left());
+        EXPECT_TRUE(caption->geometry().intersects(QRect(0, value->geometry().top(), 10000, value->height())));
+    }
+
+    QTest::mouseClick(Child<QPushButton>(dialog, "cmdWeiter"), Qt::LeftButton);
+    ASSERT_EQ(dialog.Page(), 2);
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "rbNrBoegen")->isEnabled());
+    EXPECT_TRUE(Child<QLabel>(dialog, "lblTextBoegen")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "edNrBoegen")->isEnabled());
+    Child<QRadioButton>(dialog, "rbNrBoegen")->click();
+    EXPECT_TRUE(Child<QLabel>(dialog, "lblTextLabels")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "edNrLabel")->isEnabled());
+    EXPECT_TRUE(Child<QLineEdit>(dialog, "edNrBoegen")->isEnabled());
+}

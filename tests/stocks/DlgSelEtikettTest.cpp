@@ -272,3 +272,25 @@ TEST_F(DlgSelEtikettTest, PreviewCentresTheSheet)
     EXPECT_EQ(QColor(turned.pixel(68, 92)), QColor(251, 251, 239));
     EXPECT_EQ(turned.pixel(68, 2), background);
 }
+
+TEST_F(DlgSelEtikettTest, SizeColumnHoldsAnySizeAndDiscSheetsShowTheDisc)
+{
+    TDlgSelEtikett dlg;
+    dlg.show();
+    const QFontMetrics metrics(dlg.lbEtikett->font());
+    const QRect row = dlg.lbEtikett->visualItemRect(dlg.lbEtikett->item(0));
+    const auto [name, size] = StockRowParts(row, metrics);
+    EXPECT_GE(size.width(), metrics.horizontalAdvance(QStringLiteral("210.0 x 297.0mm")));
+    EXPECT_LE(name.right(), size.left());
+    EXPECT_LE(size.right(), row.right());
+
+    const QLocale numbers;
+    const auto text = [&numbers](double w, double h) {
+        return numbers.toString(w, 'f', 1) + " x " + numbers.toString(h, 'f', 1) + "mm";
+    };
+    const TEtikett& first = *dlg.Entries()[0].Sheet;
+    EXPECT_EQ(StockSizeText(first), text(first.LabelWidth(), first.LabelHeight()));
+    const int disc = RowOfArticle(dlg, "TX-7310");
+    ASSERT_GE(disc, 0);
+    EXPECT_EQ(StockSizeText(*dlg.Entries()[std::size_t(disc)].Sheet), text(117, 117));
+}

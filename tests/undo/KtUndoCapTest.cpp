@@ -30,12 +30,13 @@ TEST(KtUndoCapTest, OldestItemsGoBeyondTheCap)
     EXPECT_EQ(design.History.Items(1).Caption(), QStringLiteral("2"));
     EXPECT_EQ(design.History.MemoryUsed(), 3 * one);
 
+    // Undone steps leave what redoes them, counted alike.
     design.History.Undo();
     design.History.Undo();
+    EXPECT_EQ(design.History.MemoryUsed(), 3 * one);
+    design.History.DropLastUndo();
+    design.History.DropLastUndo();
     EXPECT_EQ(design.History.MemoryUsed(), 2 * one);
-    design.History.DropLastUndo();
-    design.History.DropLastUndo();
-    EXPECT_EQ(design.History.MemoryUsed(), one);
     design.History.Clear();
     EXPECT_EQ(design.History.MemoryUsed(), 0u);
 }

@@ -129,7 +129,7 @@ TEST(KtUndoPropertyItem, SkipsFiguresNoLongerInTheDesign)
     EXPECT_EQ(ListOf(d.Selection), (std::vector<TFigure*>{f[1]}));
 }
 
-TEST(KtUndoCreateItem, UndoingAPasteOfThreeFreesExactlyThoseThree)
+TEST(KtUndoCreateItem, UndoingAPasteOfThreeTakesOutExactlyThoseThree)
 {
     TFakeDesign d;
     std::vector<TFigure*> f = d.AddTestFigures(2);
@@ -143,6 +143,11 @@ TEST(KtUndoCreateItem, UndoingAPasteOfThreeFreesExactlyThoseThree)
     d.History.Undo();
     EXPECT_EQ(ListOf(d.Figures), f);
     EXPECT_EQ(d.Selection.Count(), 0);
+    // Kept for the redo; freed once new steps have replaced it.
+    for (TFigure* p : pasted)
+        EXPECT_TRUE(IsLive(p));
+    d.History.RecordOrder(UndoCaption("IDS_UNDOTOFRONT"));
+    d.History.RecordOrder(UndoCaption("IDS_UNDOTOBACK"));
     for (TFigure* p : pasted)
         EXPECT_FALSE(IsLive(p));
     EXPECT_TRUE(IsLive(f[0]) && IsLive(f[1]));
@@ -218,7 +223,7 @@ TEST(KtUndoDeleteItem, DroppingOrClosingFreesTheDeletedFiguresOnce)
     EXPECT_TRUE(LiveFigures().empty());
 }
 
-TEST(KtUndoGroupItems, GroupUndoRestoresMembersAtTheirIndicesAndFreesTheGroup)
+TEST(KtUndoGroupItems, GroupUndoRestoresMembersAtTheirIndicesAndKeepsTheGroupForTheRedo)
 {
     TFakeDesign d;
     std::vector<TFigure*> f = d.AddTestFigures(6);
@@ -229,8 +234,10 @@ TEST(KtUndoGroupItems, GroupUndoRestoresMembersAtTheirIndicesAndFreesTheGroup)
 
     d.History.Undo();
     EXPECT_EQ(ListOf(d.Figures), f);
-    EXPECT_FALSE(IsLive(group));
     EXPECT_EQ(ListOf(d.Selection), (std::vector<TFigure*>{f[1], f[3], f[4]}));
+    EXPECT_TRUE(IsLive(group)); // kept for the redo
+    d.History.Clear();
+    EXPECT_FALSE(IsLive(group));
     for (TFigure* x : f)
         EXPECT_TRUE(IsLive(x));
 }
@@ -344,6 +351,8 @@ TEST(KtUndoList, UndoingEveryStepRestoresTheWholeDesign)
     EXPECT_EQ(ListOf(d.Figures), order);
     for (std::size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(SnapshotOf(*order[i]), snapshots[i]) << i;
+    // The pasted figures and the groups wait for a redo until the history goes.
+    d.History.Clear();
     EXPECT_EQ(LiveFigures().size(), order.size());
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "document/LabelPreview.h"
+#include "document/dialogs/ManualViewer.h"
 #include "locale/Localizer.h"
 #include "platform/ProgramFiles.h"
 #include "platform/UiServices.h"
@@ -224,19 +225,27 @@ std::optional<QString> ChooseSelectionExportFile(QWidget* parent)
     return file;
 }
 
-void OpenManual(const QString& languageCode, const std::function<bool(const QUrl&)>& open)
+void OpenManual(const QString& languageCode, const std::function<bool(const QUrl&)>& open,
+                const std::function<void(const QString&)>& showBuiltIn)
 {
     const QString file = ManualFile(languageCode);
     if (file.isEmpty()) {
         UiServices().ShowError(Localizer().GetText(QStringLiteral("IDS_NOPDFFILE")));
         return;
     }
-    if (!open || !open(QUrl::fromLocalFile(file)))
+    if (open && open(QUrl::fromLocalFile(file)))
+        return;
+    // Our own viewer reads HTML only.
+    const bool html = file.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+    if (html && showBuiltIn)
+        showBuiltIn(file);
+    else
         UiServices().ShowError(Localizer().GetText(QStringLiteral("IDS_NOACROBAT")));
 }
 
 void OpenManual(QWidget* parent)
 {
-    Q_UNUSED(parent);
-    OpenManual(Localizer().LanguageCode(), [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    OpenManual(
+        Localizer().LanguageCode(), [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+        [parent](const QString& file) { ShowManualViewer(parent, file); });
 }

@@ -72,8 +72,10 @@ QLabel* AddPreviewPane(QFileDialog& dialog, QWidget* heading, QSize size);
 // The filters of IDS_FILEFILTER for one extension ("lab", "pdf"): its files, then all files.
 QStringList ExtensionNameFilters(const QString& extension);
 
-// Opens the manual of the current language with the desktop's viewer. A missing manual
-// shows IDS_NOPDFFILE, a viewer that cannot be started IDS_NOACROBAT, both as errors.
+// Opens the manual of the current language with the desktop's viewer; where none can be
+// started, an HTML manual shows in our own viewer. A missing manual shows IDS_NOPDFFILE, a
+// PDF manual without a viewer IDS_NOACROBAT, both as errors.
 void OpenManual(QWidget* parent);
-// The same with the language and the way of opening given (tests).
-void OpenManual(const QString& languageCode, const std::function<bool(const QUrl&)>& open);
+// The same with the language, the way of opening and the built-in viewer given (tests).
+void OpenManual(const QString& languageCode, const std::function<bool(const QUrl&)>& open,
+                const std::function<void(const QString& file)>& showBuiltIn = {});

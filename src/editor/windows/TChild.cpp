@@ -276,8 +276,7 @@ void TChild::BuildLayout()
         ->setObjectName(QStringLiteral("mnuTabLinks"));
     FTabMenu->addAction(QStringLiteral("Tabreiter nach rechts verschieben"), this, &TChild::MoveDesignRight)
         ->setObjectName(QStringLiteral("mnuTabRechts"));
-    FPopup = new QMenu(this);
-    FPopup->setObjectName(QStringLiteral("mnuPopUp"));
+    BuildSurfaceMenu();
 
     connect(FTabs, &QTabBar::currentChanged, this, [this](int index) {
         if (!FUpdatingTabs && index >= 0)
@@ -845,33 +844,102 @@ void TChild::ContextMenuAt(int x, int y)
         design.SelectFigure(index);
         design.ShowTrackers(1);
     }
-    FPopup->clear();
-    const bool any = design.SelectedCount() > 0;
-    auto add = [this](const char* name, const QString& text, void (TChild::*slot)(), bool enabled) {
-        QAction* a = FPopup->addAction(text, this, slot);
-        a->setObjectName(QLatin1String(name));
-        a->setEnabled(enabled);
-    };
-    add("mnuAusschneiden", QStringLiteral("Ausschneiden"), &TChild::Cut, any);
-    add("mnuKopieren", QStringLiteral("Kopieren"), &TChild::Copy, any);
-    add("mnuEinfuegen", QStringLiteral("Einfügen"), &TChild::Paste, CanPaste());
-    add("mnuLoeschen", QStringLiteral("Löschen"), &TChild::DeleteSelection, any);
-    FPopup->addSeparator();
-    add("mnuNachVorne", QStringLiteral("Eine Ebene nach vorne"), &TChild::OneUp, any);
-    add("mnuGanzNachVorne", QStringLiteral("In den Vordergrund"), &TChild::ToFront, any);
-    add("mnuNachHinten", QStringLiteral("Eine Ebene nach hinten"), &TChild::OneDown, any);
-    add("mnuGanzNachHinten", QStringLiteral("In den Hintergrund"), &TChild::ToBack, any);
-    FPopup->addSeparator();
-    add("mnuGruppieren", QStringLiteral("Gruppieren"), &TChild::Group, design.SelectedCount() > 1);
-    add("mnuGruppierungAufheben", QStringLiteral("Gruppierung aufheben"), &TChild::Ungroup,
-        design.KindCount(fkFigureGroup) > 0);
-    add("mnuPosition", QStringLiteral("Größe und Position..."), &TChild::EditPosition,
-        design.SelectedCount() == 1);
-    if (!any) {
-        FPopup->addSeparator();
-        add("mnuAllesMarkieren", QStringLiteral("Alles markieren"), &TChild::SelectAll, design.FigureCount() > 0);
-    }
+    UpdateSurfaceMenu();
     FPopup->popup(FSurface->viewport()->mapToGlobal(QPoint(x, y)));
+}
+
+void TChild::BuildSurfaceMenu()
+{
+    // Built once, with named entries, so that the language texts reach them.
+    FPopup = new QMenu(this);
+    FPopup->setObjectName(QStringLiteral("mnuPopUp"));
+    auto add = [this](const char* name, const char* text, auto slot) {
+        QAction* action = FPopup->addAction(QString::fromUtf8(text), this, slot);
+        action->setObjectName(QLatin1String(name));
+    };
+    auto submenu = [this](const char* name, const char* title) {
+        QMenu* menu = FPopup->addMenu(QString::fromUtf8(title));
+        menu->setObjectName(QLatin1String(name));
+    };
+    add("mnuAusschneiden", "Ausschneiden", &TChild::Cut);
+    add("mnuKopieren", "Kopieren", &TChild::Copy);
+    add("mnuEinfuegen", "Einfügen", &TChild::Paste);
+    add("mnuLoeschen", "Löschen", &TChild::DeleteSelection);
+    add("mnuDuplizieren", "Duplizieren", &TChild::Duplicate);
+    FPopup->addSeparator();
+    add("mnuEinsNachVorne", "Eins nach vorne", &TChild::OneUp);
+    add("mnuNachVorne", "Nach vorne setzen", &TChild::ToFront);
+    add("mnuEinsNachHinten", "Eins nach hinten", &TChild::OneDown);
+    add("mnuNachHinten", "Nach hinten setzen", &TChild::ToBack);
+    FPopup->addSeparator();
+    add("mnuGruppieren", "Gruppieren", &TChild::Group);
+    add("mnuUnGroup", "Gruppierung auflösen", &TChild::Ungroup);
+    add("mnuDrehen90", "90° im Uhrzeigersinn drehen", [this] { RotateSelection(90); });
+    add("mnuDrehenMinus90", "90° gegen Uhrzeigersinn drehen", [this] { RotateSelection(-90); });
+    add("mnuDrehen180", "180° drehen", [this] { RotateSelection(180); });
+    FPopup->addSeparator();
+    submenu("mnuKopierenAuf", "Auswahl kopieren auf");
+    submenu("mnuVerschiebenAuf", "Auswahl verschieben auf");
+    submenu("mnuZentrierenAuf", "Zentrieren auf");
+    FPopup->addSeparator();
+    add("mnuGroesseUndPosition", "Größe und Position...", &TChild::EditPosition);
+    add("mnuEigenschaften", "Eigenschaften...", &TChild::EditProperties);
+    add("mnuAllesAuswaehlen", "Alles auswählen", &TChild::SelectAll);
+}
+
+void TChild::UpdateSurfaceMenu()
+{
+    TEinzelEtikett& design = Design();
+    const int selected = design.SelectedCount();
+    const bool any = selected > 0;
+    const auto item = [this](const char* name) { return FPopup->findChild<QAction*>(QLatin1String(name)); };
+    const auto set = [&](const char* name, bool visible, bool enabled) {
+        QAction* action = item(name);
+        action->setVisible(visible);
+        action->setEnabled(enabled);
+    };
+    // Without a selection only what acts on the whole design is offered.
+    for (const char* name : {"mnuAusschneiden", "mnuKopieren", "mnuLoeschen", "mnuDuplizieren", "mnuDrehen90",
+                             "mnuDrehenMinus90", "mnuDrehen180"})
+        set(name, any, any);
+    for (const char* name : {"mnuEinsNachVorne", "mnuNachVorne", "mnuEinsNachHinten", "mnuNachHinten"})
+        set(name, any, design.FigureCount() > 1);
+    set("mnuEinfuegen", true, CanPaste());
+    set("mnuGruppieren", any, selected > 1);
+    set("mnuUnGroup", any, selected == 1 && design.Selected(0)->Kind() == fkFigureGroup);
+    set("mnuGroesseUndPosition", any, selected == 1);
+    set("mnuEigenschaften", any, design.HasPropertiesDialog());
+    set("mnuAllesAuswaehlen", !any, design.FigureCount() > 0);
+
+    auto* copyTo = FPopup->findChild<QMenu*>(QStringLiteral("mnuKopierenAuf"));
+    auto* moveTo = FPopup->findChild<QMenu*>(QStringLiteral("mnuVerschiebenAuf"));
+    auto* centreOn = FPopup->findChild<QMenu*>(QStringLiteral("mnuZentrierenAuf"));
+    FillRegionMenus(copyTo, moveTo, centreOn);
+    const bool regions = any && Sheet().Regions().Count() > 1;
+    // Separators around hidden groups collapse by themselves.
+    for (QMenu* menu : {copyTo, moveTo, centreOn})
+        menu->menuAction()->setVisible(regions);
+}
+
+void TChild::FillRegionMenus(QMenu* copyTo, QMenu* moveTo, QMenu* centreOn)
+{
+    TEinzelEtikett& design = Design();
+    const TMMRgnList& regions = Sheet().Regions();
+    const int from = design.RegionOfSelection();
+    for (QMenu* menu : {copyTo, moveTo, centreOn})
+        menu->clear();
+    if (design.SelectedCount() > 0) {
+        for (int i = 0; i < regions.Count(); ++i) {
+            const QString name = regions.Items(i)->Name();
+            if (i != from) {
+                copyTo->addAction(name, this, [this, i] { CopySelectionToRegion(i); });
+                moveTo->addAction(name, this, [this, i] { MoveSelectionToRegion(i); });
+            }
+            centreOn->addAction(name, this, [this, i] { CentreSelectionOnRegion(i); });
+        }
+    }
+    for (QMenu* menu : {copyTo, moveTo, centreOn})
+        menu->menuAction()->setEnabled(!menu->isEmpty());
 }
 
 // Keys
@@ -911,7 +979,21 @@ bool TChild::KeyDown(int key, unsigned shift)
     case Qt::Key_Z:
         if (!ctrl)
             return false;
-        Undo();
+        if (shifted)
+            Redo();
+        else
+            Undo();
+        return true;
+    case Qt::Key_Y:
+        if (!ctrl)
+            return false;
+        Redo();
+        return true;
+    case Qt::Key_Tab:
+        SelectNext();
+        return true;
+    case Qt::Key_Backtab:
+        SelectPrevious();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -1136,6 +1218,41 @@ void TChild::Undo()
     Design().Undo();
     RefreshToolbar();
 }
+
+void TChild::Redo()
+{
+    Design().Redo();
+    RefreshToolbar();
+}
+
+void TChild::Duplicate()
+{
+    Design().Duplicate();
+    RefreshToolbar();
+}
+
+void TChild::SelectNext()
+{
+    Design().SelectNext();
+    RefreshToolbar();
+}
+
+void TChild::SelectPrevious()
+{
+    Design().SelectPrevious();
+    RefreshToolbar();
+}
+
+void TChild::RotateSelection(double degrees) { Design().RotateSelectionBy(degrees); }
+
+void TChild::CopySelectionToRegion(int region)
+{
+    Design().CopySelectionToRegion(region);
+    RefreshToolbar();
+}
+
+void TChild::MoveSelectionToRegion(int region) { Design().MoveSelectionToRegion(region); }
+void TChild::CentreSelectionOnRegion(int region) { Design().CentreSelectionOnRegion(region); }
 
 void TChild::OneUp() { Design().OneUp(); }
 void TChild::ToFront() { Design().ToFront(); }

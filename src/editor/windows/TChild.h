@@ -183,6 +183,20 @@ public slots:
     void DeleteSelection();
     void SelectAll();
     void Undo();
+    void Redo();
+    void Duplicate();
+    // Only the figure after (before) the first selected one, wrapping around.
+    void SelectNext();
+    void SelectPrevious();
+    void RotateSelection(double degrees);
+    // Sheets with several label regions (disc ring sheets): the selection copied or moved
+    // onto another region, or centred on one.
+    void CopySelectionToRegion(int region);
+    void MoveSelectionToRegion(int region);
+    void CentreSelectionOnRegion(int region);
+    // One entry per region, named as the region; the copy and move menus leave out the
+    // region that holds the selection. A menu without entries is disabled.
+    void FillRegionMenus(QMenu* copyTo, QMenu* moveTo, QMenu* centreOn);
     void OneUp();
     void ToFront();
     void OneDown();
@@ -244,6 +258,9 @@ private:
     bool KeyDown(int key, unsigned shift);
     void SelectionDown(int x, int y, unsigned shift);
     void ContextMenuAt(int x, int y);
+    void BuildSurfaceMenu();
+    // Shows the entries that fit the selection and enables them.
+    void UpdateSurfaceMenu();
     void StartRubberBand(int x, int y);
     void StartMove(int x, int y);
     void UpdateMoveOffset(int x, int y, unsigned shift);

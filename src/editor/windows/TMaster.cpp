@@ -3,12 +3,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -33,11 +33,14 @@
 #include "editor/windows/TColorPopup.h"
 #include "editor/windows/TFormatToolbar.h"
 #include "editor/windows/TMMWindow.h"
+#include "editor/windows/TPenWidthButton.h"
 #include "editor/windows/ToolIcons.h"
 #include "fields/TFeldListe.h"
 #include "figures/FillData.h"
 #include "figures/Figures.h"
+#include "figures/Rechteck.h"
 #include "figures/dialogs/DlgFill.h"
+#include "figures/dialogs/DlgStift.h"
 #include "locale/Languages.h"
 #include "locale/Localizer.h"
 #include "platform/Errors.h"
@@ -52,6 +55,7 @@
 #include "settings/UserFolders.h"
 #include "settings/dialogs/FormPlacement.h"
 #include "stocks/dialogs/TDlgSelEtikett.h"
+#include "stocks/dialogs/TDlgVorlagenVerwalten.h"
 
 namespace {
 
@@ -62,6 +66,13 @@ QString WithSeparator(QString folder)
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
+}
+
+// The figure a format dialog starts from: the selected one when it is the only one.
+TFigure* SingleSelected(TChild& child)
+{
+    TEinzelEtikett& design = child.Design();
+    return design.SelectedCount() == 1 ? design.Selected(0) : nullptr;
 }
 
 // The folder new documents are named in and the file dialogs start in.
@@ -109,6 +120,8 @@ TMaster::TMaster(QWidget* parent) : QMainWindow(parent), FFill(std::make_unique<
 
     LoadSettings();
     FLanguageListener = Localizer().AddLanguageListener([this] { UpdateRecentMenu(); RequestCommandStates(); });
+    // "Einfügen" follows the clipboard, whoever changes it.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { RequestCommandStates(); });
     UpdateRecentMenu();
     UpdateCommandStates();
 }
@@ -184,6 +197,11 @@ void TMaster::BuildActions()
     MakeAction("mnuSpeichern", "&Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); })
         ->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
     MakeAction("mnuSpeichernUnter", "Speichern &unter...", {}, [this] { SaveAs(); });
+    MakeChildAction("mnuVorlageSpeichern", "Speichern als &Vorlage ...", {}, [this](TChild& c) { SaveAsTemplate(c); });
+    MakeAction("mnuVorlagenVerwalten", "V&orlagen verwalten ...", {}, [this] {
+        TDlgVorlagenVerwalten dialog(this);
+        dialog.exec();
+    });
     MakeChildAction("mnuAuswahlExportieren", "Auswahl e&xportieren...", {}, [](TChild& c) { c.ExportSelection(); });
     MakeAction("mnuSchliessen", "Sch&ließen", QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { CloseDocument(); });
     MakeAction("mnuDrucken", "&Drucken...", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(); })
@@ -200,6 +218,9 @@ void TMaster::BuildActions()
     // "Bearbeiten".
     MakeChildAction("mnuRueckgaengig", "Rückgängig", QKeySequence(Qt::CTRL | Qt::Key_Z), [](TChild& c) { c.Undo(); })
         ->setIcon(style->standardIcon(QStyle::SP_ArrowBack));
+    MakeChildAction("mnuWiederholen", "Wiederholen", QKeySequence(Qt::CTRL | Qt::Key_Y), [](TChild& c) { c.Redo(); })
+        ->setIcon(style->standardIcon(QStyle::SP_ArrowForward));
+    Action("mnuWiederholen")->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     MakeChildAction("mnuAusschneiden", "&Ausschneiden", QKeySequence(Qt::CTRL | Qt::Key_X), [](TChild& c) { c.Cut(); })
         ->setIcon(CommandIcon(QStringLiteral("cut")));
     MakeChildAction("mnuKopieren", "&Kopieren", QKeySequence(Qt::CTRL | Qt::Key_C), [](TChild& c) { c.Copy(); })
@@ -213,6 +234,15 @@ void TMaster::BuildActions()
     MakeChildAction("mnuEinfuegen", "&Einfügen", QKeySequence(Qt::CTRL | Qt::Key_V), [](TChild& c) { c.Paste(); })
         ->setIcon(CommandIcon(QStringLiteral("paste")));
     MakeChildAction("mnuLoeschen", "&Löschen", QKeySequence(Qt::Key_Delete), [](TChild& c) { c.DeleteSelection(); });
+    MakeChildAction("mnuDuplizieren", "&Duplizieren", QKeySequence(Qt::CTRL | Qt::Key_D), [](TChild& c) { c.Duplicate(); });
+    // Tab and Shift+Tab reach the drawing surface's own key handling; elsewhere they move the
+    // focus, so the menu only names them.
+    MakeChildAction("mnuNaechstesElement", "Nächstes Element auswählen", QKeySequence(Qt::Key_Tab),
+                    [](TChild& c) { c.SelectNext(); })
+        ->setShortcutContext(Qt::WidgetShortcut);
+    MakeChildAction("mnuVorherigesElement", "Vorheriges Element auswählen", QKeySequence(Qt::SHIFT | Qt::Key_Tab),
+                    [](TChild& c) { c.SelectPrevious(); })
+        ->setShortcutContext(Qt::WidgetShortcut);
     MakeChildAction("mnuAusrichten", "Elemente ausrichten...", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_A),
                     [](TChild& c) { c.AlignDialog(); });
     MakeChildAction("mnuAllesAuswaehlen", "A&lles auswählen", QKeySequence(Qt::CTRL | Qt::Key_A),
@@ -259,6 +289,7 @@ void TMaster::BuildActions()
         ->setIcon(CommandIcon(QStringLiteral("borders")));
     MakeToggle("mnuGitter", "Gitter", [](TChild& c, bool on) { c.SetShowGrid(on); })
         ->setIcon(CommandIcon(QStringLiteral("grid")));
+    MakeChildAction("mnuGitterfarbe", "Gitterfarbe...", {}, [](TChild& c) { c.ChooseGridColor(); });
     MakeToggle("mnuClipRing", "Etiketten abgrenzen", [](TChild& c, bool on) { c.SetClipToLabels(on); })
         ->setIcon(CommandIcon(QStringLiteral("clip")));
     MakeToggle("mnuBogenRueckseite", "Bogenrueckseite anzeigen", [](TChild& c, bool on) {
@@ -279,13 +310,7 @@ void TMaster::BuildActions()
     // "Format": the dialog commands of the design, and the label type.
     MakeChildAction("mnuGroesseUndPosition", "Größe und Position...", {}, [](TChild& c) { c.EditPosition(); });
     MakeAction("mnuStiftfarbe", "Stiftfarbe...", {}, [this] { ChooseMoreColor(TFillDialogForm::Pen); });
-    MakeChildAction("mnuStiftdicke", "Stiftdicke...", {}, [this](TChild& c) {
-        bool ok = false;
-        const double width = QInputDialog::getDouble(this, Action("mnuStiftdicke")->text().remove('&').remove("..."),
-                                                     QStringLiteral("mm:"), c.FPenWidth, 0, 50, 2, &ok);
-        if (ok)
-            ApplyPenWidth(float(width));
-    });
+    MakeChildAction("mnuStiftdicke", "Stiftdicke...", {}, [this](TChild& c) { EditPen(c); });
     MakeAction("mnuFuellung", "Füllung...", {}, [this] { EditFillDialog(false); });
     MakeChildAction("mnuText", "Text...", QKeySequence(Qt::CTRL | Qt::Key_T), [](TChild& c) { c.EditText(); });
     MakeChildAction("mnuFont", "Font...", QKeySequence(Qt::CTRL | Qt::Key_F), [](TChild& c) { c.EditFont(); });
@@ -344,6 +369,10 @@ void TMaster::BuildActions()
         {"mnuAuswahlExportieren", "Auswahl exportieren|Speichert die markierten Elemente als Grafik (EMF oder SVG)"},
         {"mnuDrucken", "Drucken|Druckt die Etiketten ab einer beliebigen Position des Bogens"},
         {"mnuRueckgaengig", "Rückgängig|Nimmt die letzte Änderung zurück"},
+        {"mnuVorlageSpeichern", "Speichern als Vorlage|Speichert das Etikett als Vorlage für neue Etiketten"},
+        {"mnuVorlagenVerwalten", "Vorlagen verwalten|Benennt gespeicherte Vorlagen um oder löscht sie"},
+        {"mnuDuplizieren", "Duplizieren|Legt Kopien der markierten Elemente über die Originale"},
+        {"mnuWiederholen", "Wiederholen|Führt die zuletzt zurückgenommene Änderung wieder aus"},
         {"mnuAusschneiden", "Ausschneiden|Verschiebt die markierten Elemente in die Zwischenablage"},
         {"mnuKopieren", "Kopieren|Kopiert die markierten Elemente in die Zwischenablage"},
         {"mnuEinfuegen", "Einfügen|Fügt den Inhalt der Zwischenablage ein"},
@@ -416,8 +445,8 @@ void TMaster::BuildMenus()
 
     QMenu* file = menu("mnuDatei", "&Datei");
     add(file, {"mnuNeu", "mnuOeffnen", "mnuSpeichern", "mnuSpeichernUnter", "mnuAuswahlExportieren", "mnuSchliessen", "",
-               "mnuDrucken",
-               "mnuDruckereinrichtung", "mnuDruckposition"});
+               "mnuVorlageSpeichern", "mnuVorlagenVerwalten", "", "mnuDrucken", "mnuDruckereinrichtung",
+               "mnuDruckposition"});
     FRecentSeparator = file->addSeparator();
     FRecentSeparator->setObjectName(QStringLiteral("mnuSepLD"));
     for (QAction* action : FRecentActions)
@@ -427,17 +456,30 @@ void TMaster::BuildMenus()
 
     QMenu* edit = menu("mnuBearbeiten", "&Bearbeiten");
     // Not every step refreshes the command states: the caption is set again when it shows.
-    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateUndoCaption(ActiveChild()); });
-    add(edit, {"mnuRueckgaengig", "", "mnuAusschneiden", "mnuKopieren", "mnuEinfuegen", "mnuGrafikEinfuegen", "mnuLoeschen",
-               "", "mnuAusrichten", "mnuAllesAuswaehlen", "mnuNeuZeichnen", "", "mnuEinsNachVorne", "mnuNachVorne",
-               "mnuEinsNachHinten", "mnuNachHinten", "", "mnuEtikettUmbenennen", "", "mnuGruppieren", "mnuUnGroup"});
+    add(edit, {"mnuRueckgaengig", "mnuWiederholen", "", "mnuAusschneiden", "mnuKopieren", "mnuEinfuegen",
+               "mnuGrafikEinfuegen", "mnuLoeschen", "mnuDuplizieren", "", "mnuAusrichten", "mnuAllesAuswaehlen",
+               "mnuNaechstesElement", "mnuVorherigesElement", "mnuNeuZeichnen", "", "mnuEinsNachVorne", "mnuNachVorne",
+               "mnuEinsNachHinten", "mnuNachHinten", "", "mnuEtikettUmbenennen", "", "mnuGruppieren", "mnuUnGroup", ""});
+    // The region commands of sheets with several label regions, one entry per region.
+    QMenu* copyTo = menu("mnuKopierenAuf", "Auswahl kopieren auf", edit);
+    QMenu* moveTo = menu("mnuVerschiebenAuf", "Auswahl verschieben auf", edit);
+    QMenu* centreOn = menu("mnuZentrierenAuf", "Zentrieren auf", edit);
+    connect(edit, &QMenu::aboutToShow, this, [this, copyTo, moveTo, centreOn] {
+        TChild* child = ActiveChild();
+        UpdateUndoCaption(child);
+        const bool regions = child && child->Sheet().Regions().Count() > 1;
+        for (QMenu* m : {copyTo, moveTo, centreOn})
+            m->menuAction()->setVisible(regions);
+        if (regions)
+            child->FillRegionMenus(copyTo, moveTo, centreOn);
+    });
 
     QMenu* view = menu("mnuAnsicht", "&Ansicht");
     add(view, {"mnuOriginalgroesse", "mnuVorlagenbreite", "mnuVorlagenhoehe", "mnuGanzeVorlage", "mnuAlleObjekte",
                "mnuAuswahlZoom"});
     QMenu* zoom = menu("mnuZoom", "Zoom", view);
     add(zoom, {"mnuAnsicht050", "mnuAnsicht075", "mnuAnsicht100", "mnuAnsicht150", "mnuAnsicht200", "mnuAnsicht400"});
-    add(view, {"", "mnuDruckerrand", "mnuGitter", "mnuClipRing", "mnuBogenRueckseite", "mnuBogenGedreht", "",
+    add(view, {"", "mnuDruckerrand", "mnuGitter", "mnuGitterfarbe", "mnuClipRing", "mnuBogenRueckseite", "mnuBogenGedreht", "",
                "mnuOffscreenBMP"});
 
     QMenu* format = menu("mnuFormat", "&Format");
@@ -480,6 +522,7 @@ void TMaster::BuildToolbars()
         {"mnuDrucken", "cmdDrucken"},
         {"", ""},
         {"mnuRueckgaengig", "cmdZurueck"},
+        {"mnuWiederholen", "cmdWiederholen"},
         {"mnuAusschneiden", "cmdAusschneiden"},
         {"mnuKopieren", "cmdKopieren"},
         {"mnuEinfuegen", "cmdEinfuegen"},
@@ -588,6 +631,10 @@ QList<TChild*> TMaster::Children() const
 TChild* TMaster::CreateChild()
 {
     auto* child = new TChild;
+    // A new document draws with what the format toolbar shows.
+    child->FPenColor = FFormat->PenColorPopup()->Color();
+    child->FPenWidth = FFormat->PenWidthButton()->PenWidth();
+    child->FFillColor = FFormat->FillColorPopup()->Color();
     child->OnCommandStates = [this] { RequestCommandStates(); };
     child->OnStatusText = [this](const QString& text) { statusBar()->showMessage(text); };
     child->FSaveDocument = [this, child] { return SaveChild(*child); };
@@ -763,6 +810,15 @@ bool TMaster::SaveChild(TChild& child)
     return true;
 }
 
+void TMaster::SaveAsTemplate(TChild& child)
+{
+    ::SaveAsTemplate(this, [&child](const QString& path) {
+        TEtikettFiler filer(&child.Document());
+        if (!filer.SaveToFile(path))
+            throw ELocalizedError("IDS_CANNOTSAVEFILE", {path});
+    });
+}
+
 bool TMaster::SaveChildAs(TChild& child)
 {
     const QString current = child.Document().FileName();
@@ -908,12 +964,28 @@ void TMaster::ApplyFontColor(TColor color)
     ApplyToDesign([color](TChild& c) { c.Design().ApplyFontColor(color); });
 }
 
+void TMaster::EditPen(TChild& child)
+{
+    // From the one selected figure, else a new pen in the toolbar's colour.
+    TPenChoice pen{0.25f, FFormat->PenColorPopup()->Color()};
+    if (const auto* line = dynamic_cast<const TLinie*>(SingleSelected(child)))
+        pen = {line->PenWidth(), line->PenColor()};
+    if (const std::optional<TPenChoice> chosen = TDlgStift::Execute(this, pen))
+        child.Design().ApplyPen(chosen->Color, chosen->Width);
+}
+
 void TMaster::ChooseMoreColor(TFillDialogForm kind)
 {
     TChild* child = ActiveChild();
     if (!child)
         return;
-    const TColor current = kind == TFillDialogForm::Pen ? child->FPenColor : child->FFillColor;
+    // The dialog starts from the one selected figure's colour, else from the last chosen.
+    TColor current = kind == TFillDialogForm::Pen ? child->FPenColor : child->FFillColor;
+    TFigure* selected = SingleSelected(*child);
+    if (const auto* line = dynamic_cast<const TLinie*>(selected); line && kind == TFillDialogForm::Pen)
+        current = line->PenColor();
+    if (const auto* shape = dynamic_cast<const TRechteck*>(selected); shape && kind == TFillDialogForm::Fill)
+        current = shape->Fill().Kind() == fkNone ? clNoColor : shape->Fill().Color();
     const std::optional<TColor> color = TDlgFill::ChooseColor(this, kind, current);
     if (!color)
         return;
@@ -929,6 +1001,11 @@ void TMaster::EditFillDialog(bool gradientPage)
     TChild* child = ActiveChild();
     if (!child)
         return;
+    // The one selected figure's fill, else the last one chosen.
+    if (const auto* shape = dynamic_cast<const TRechteck*>(SingleSelected(*child))) {
+        FFill->Assign(shape->Fill());
+        gradientPage = gradientPage || shape->Fill().Kind() == fkGradient;
+    }
     if (TDlgFill::EditFill(this, *FFill, gradientPage))
         child->Design().ApplyFill(*FFill);
 }
@@ -1020,7 +1097,7 @@ void TMaster::UpdateCommandStates()
     for (const char* name : {"mnuBearbeiten", "mnuAnsicht", "mnuFormat", "mnuFenster"})
         Menu(QString::fromLatin1(name))->menuAction()->setVisible(open);
     for (const char* name : {"mnuSpeichern", "mnuSpeichernUnter", "mnuAuswahlExportieren", "mnuSchliessen", "mnuDrucken",
-                             "mnuDruckereinrichtung", "mnuDruckposition"})
+                             "mnuDruckereinrichtung", "mnuDruckposition", "mnuVorlageSpeichern"})
         show(name, open);
     for (const char* name : {"mnuSpeichern", "mnuSpeichernUnter", "mnuSchliessen", "mnuDrucken",
                              "mnuDruckereinrichtung", "mnuDruckposition", "mnuOriginalgroesse", "mnuVorlagenbreite",
@@ -1042,7 +1119,8 @@ void TMaster::UpdateCommandStates()
     FColorBar->setEnabled(open);
 
     if (!open) {
-        for (const char* name : {"mnuRueckgaengig", "mnuAusschneiden", "mnuKopieren", "mnuAuswahlExportieren",
+        for (const char* name : {"mnuRueckgaengig", "mnuWiederholen", "mnuVorlageSpeichern", "mnuDuplizieren",
+                                 "mnuNaechstesElement", "mnuVorherigesElement", "mnuGitterfarbe", "mnuAusschneiden", "mnuKopieren", "mnuAuswahlExportieren",
                                  "mnuEinfuegen", "mnuLoeschen",
                                  "mnuAusrichten", "mnuAllesAuswaehlen", "mnuEinsNachVorne", "mnuNachVorne",
                                  "mnuEinsNachHinten", "mnuNachHinten", "mnuEtikettUmbenennen", "mnuGruppieren",
@@ -1066,8 +1144,14 @@ void TMaster::UpdateCommandStates()
     enable("mnuKopieren", selection);
     enable("mnuAuswahlExportieren", selection);
     enable("mnuLoeschen", selection);
+    enable("mnuDuplizieren", selection);
+    enable("mnuVorlageSpeichern", true);
+    enable("mnuGitterfarbe", true);
+    for (const char* name : {"mnuNaechstesElement", "mnuVorherigesElement"})
+        enable(name, design.FigureCount() > 0);
     enable("mnuEinfuegen", CanPaste());
     enable("mnuRueckgaengig", design.UndoList().CanUndo());
+    enable("mnuWiederholen", design.UndoList().CanRedo());
     UpdateUndoCaption(child);
     const bool stack = selection && design.FigureCount() > 1;
     for (const char* name : {"mnuEinsNachVorne", "mnuNachVorne", "mnuEinsNachHinten", "mnuNachHinten"})
@@ -1101,6 +1185,9 @@ void TMaster::UpdateUndoCaption(TChild* child)
     Action("mnuRueckgaengig")
         ->setText(child ? child->Design().UndoList().MenuCaption()
                         : Localizer().GetText(QStringLiteral("IDS_MNURUECKGAENGIG")));
+    Action("mnuWiederholen")
+        ->setText(child ? child->Design().UndoList().RedoMenuCaption()
+                        : Localizer().GetText(QStringLiteral("IDS_MNUWIEDERHOLEN")));
 }
 
 // Settings, language, events

@@ -110,6 +110,10 @@ private:
     QMdiSubWindow* AddChildWindow(TChild* child);
     bool SaveChild(TChild& child);
     bool SaveChildAs(TChild& child);
+    // "Stiftdicke...": the pen dialog on the selection, as one step.
+    void EditPen(TChild& child);
+    // "Speichern als Vorlage": the whole document as a new template.
+    void SaveAsTemplate(TChild& child);
     void UpdateRecentMenu();
     void ActiveChildChanged();
     void UpdateViewChecks(TChild* child);

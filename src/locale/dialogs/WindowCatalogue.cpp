@@ -14,6 +14,7 @@
 #include "fields/dialogs/ZaehlerfeldDlg.h"
 #include "figures/dialogs/DlgFeldAuswahl.h"
 #include "figures/dialogs/DlgPosition.h"
+#include "figures/dialogs/DlgStift.h"
 #include "locale/dialogs/FormLocalizer.h"
 #include "pictures/dialogs/DlgFilterHKIG.h"
 #include "pictures/dialogs/PictureFileDialog.h"
@@ -75,6 +76,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgFill>("TDlgFill", TFillDialogForm::Fill, true),
         {QStringLiteral("TDlgAusrichten"), AlignmentDialogWithAllPages},
         Window<TDlgPosition>("TDlgPosition"),
+        Window<TDlgStift>("TDlgStift"),
         Window<TBarcodeDlg>("TBarcodeDlg"),
         Window<TDlgWordart>("TDlgWordart"),
         Window<TDlgVideoFelder>("TDlgVideoFelder"),

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -170,8 +171,11 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* parent)
     auto* l0 = new QVBoxLayout(page0);
     l0->addWidget(NamedLabel("lblDruckereinrichtung", QStringLiteral("Druckereinrichtung"), page0));
     l0->addWidget(FPrinter);
-    l0->addWidget(FHorz);
-    l0->addWidget(FVert);
+    // Both offsets may read "keine Verschiebung": each row says which one it is.
+    auto* offsets = new QFormLayout;
+    offsets->addRow(NamedLabel("lblCaptionHorz", QStringLiteral("Waagrecht:"), page0), FHorz);
+    offsets->addRow(NamedLabel("lblCaptionVert", QStringLiteral("Senkrecht:"), page0), FVert);
+    l0->addLayout(offsets);
     l0->addWidget(aendern, 0, Qt::AlignLeft);
     l0->addStretch();
 
@@ -368,11 +372,11 @@ void TDlgDruckauswahl::Zurueck()
 
 void TDlgDruckauswahl::ModeChanged()
 {
+    // Only the number of the other choice is off; its radio button and text stay readable
+    // so that the choice does not look unavailable.
     const bool labels = FNrLabels->isChecked();
     FEdNrLabel->setEnabled(labels);
-    FTextLabels->setEnabled(labels);
     FEdNrBoegen->setEnabled(!labels);
-    FTextBoegen->setEnabled(!labels);
 }
 
 void TDlgDruckauswahl::UpdateCaption()

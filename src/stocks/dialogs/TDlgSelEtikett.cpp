@@ -27,16 +27,16 @@ constexpr int kSizeRole = Qt::UserRole + 1;
 const QString kGeneralSection = QStringLiteral("Allgemein");
 const QString kDefaultEntryName = QStringLiteral("DefVorlage");
 
-QString SizeText(const TEtikett& sheet)
+QString SizeText(double width, double height)
 {
     QLocale numbers;
     numbers.setNumberOptions(QLocale::OmitGroupSeparator);
-    return numbers.toString(double(sheet.LabelWidth()), 'f', 1) + QStringLiteral(" x ")
-        + numbers.toString(double(sheet.LabelHeight()), 'f', 1) + QStringLiteral("mm");
+    return numbers.toString(width, 'f', 1) + QStringLiteral(" x ") + numbers.toString(height, 'f', 1)
+        + QStringLiteral("mm");
 }
 
-// A row shows the stock's name on the left three quarters and the label size on the rest;
-// the item's own text is the entry number.
+// A row shows the stock's name on the left and the label size in a column wide enough for
+// any size; the item's own text is the entry number.
 class TStockRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -48,11 +48,8 @@ public:
         if (selected)
             painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const QRect r = option.rect;
-        const int split = r.width() / 4 * 3;
-        const QRect nameRect(r.left() + 3, r.top(), split - 3, r.height());
-        const QRect sizeRect(r.left() + split, r.top(), r.width() - split, r.height());
         const QFontMetrics metrics(option.font);
+        const auto [nameRect, sizeRect] = StockRowParts(option.rect, metrics);
         painter->drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft,
                           metrics.elidedText(index.data(kNameRole).toString(), Qt::ElideRight, nameRect.width()));
         painter->drawText(sizeRect, Qt::AlignVCenter | Qt::AlignLeft, index.data(kSizeRole).toString());
@@ -65,6 +62,28 @@ public:
         return {metrics.horizontalAdvance(QStringLiteral("Xy")), metrics.height() + 2};
     }
 };
+
+} // namespace
+
+QString StockSizeText(const TEtikett& sheet)
+{
+    // The design area of a disc sheet is the paper; its labels are the discs.
+    const TMMRgnList& regions = sheet.Regions();
+    for (int i = 0; i < regions.Count(); ++i)
+        if (const TMMRgn* disc = regions.Items(i); disc->Shape() == rsRing)
+            return SizeText(double(disc->Right()) - disc->Left(), double(disc->Bottom()) - disc->Top());
+    return SizeText(double(sheet.LabelWidth()), double(sheet.LabelHeight()));
+}
+
+std::pair<QRect, QRect> StockRowParts(const QRect& row, const QFontMetrics& metrics)
+{
+    const int sizeWidth = metrics.horizontalAdvance(SizeText(888.8, 888.8)) + 6;
+    const int split = std::max(row.width() / 2, row.width() - sizeWidth);
+    return {QRect(row.left() + 3, row.top(), split - 6, row.height()),
+            QRect(row.left() + split, row.top(), row.width() - split, row.height())};
+}
+
+namespace {
 
 QPushButton* AddButton(QWidget* parent, QBoxLayout* layout, const char* name, const QString& caption)
 {
@@ -194,7 +213,7 @@ void TDlgSelEtikett::AddEntryItem(const TStockEntry& entry)
 {
     auto* item = new QListWidgetItem(entry.Key, lbEtikett);
     item->setData(kNameRole, entry.Sheet->Name());
-    item->setData(kSizeRole, SizeText(*entry.Sheet));
+    item->setData(kSizeRole, StockSizeText(*entry.Sheet));
     item->setToolTip(entry.Sheet->DisplayName());
 }
 
@@ -321,7 +340,7 @@ void TDlgSelEtikett::ChangeStock()
     SaveOwnStock(*entry.Sheet, entry.Key);
     QListWidgetItem* item = lbEtikett->item(row);
     item->setData(kNameRole, entry.Sheet->Name());
-    item->setData(kSizeRole, SizeText(*entry.Sheet));
+    item->setData(kSizeRole, StockSizeText(*entry.Sheet));
     item->setToolTip(entry.Sheet->DisplayName());
     SelectionChanged();
 }

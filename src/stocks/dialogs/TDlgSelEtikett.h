@@ -3,6 +3,9 @@
 // stocks, defines, changes and deletes own stocks, and previews the sheet.
 
 #include <QDialog>
+#include <QFontMetrics>
+#include <QRect>
+#include <utility>
 #include <vector>
 
 #include "locale/dialogs/FormLocalizer.h"
@@ -14,6 +17,11 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class TStockPreview;
+
+// The size a stock list row shows: the label size, for disc sheets the size of the disc.
+QString StockSizeText(const TEtikett& sheet);
+// The name and size parts of a stock list row; the size part holds any size text.
+std::pair<QRect, QRect> StockRowParts(const QRect& row, const QFontMetrics& metrics);
 
 class TDlgSelEtikett : public QDialog, public TLocalizerForm {
     Q_OBJECT
