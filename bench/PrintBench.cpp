@@ -1,10 +1,13 @@
-// Printing: sheets of 3 x 8 labels of a design with ten figures, and 2000 labels of a design
-// with a counter and a Code 128, to a PDF file, through the print engine. Counters: peak
-// resident memory of the process after the run (MB).
+// Printing to a PDF file through the print engine: sheets of a design with ten figures, the
+// barcode label job, and numbered labels. Counters: peak resident memory of the run (MB) and,
+// for the label jobs, the size of the PDF.
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <sys/resource.h>
 
@@ -21,6 +24,17 @@
 #include "printing/TEtikettPrinter.h"
 
 namespace {
+
+void SetA4Sheet(TLabelDocument& doc)
+{
+    TEtikett& sheet = doc.Sheet();
+    sheet.SetLabelWidth(70);
+    sheet.SetLabelHeight(37);
+    sheet.SetColumns(3);
+    sheet.SetRows(8);
+    sheet.SetPaperWidth(210);
+    sheet.SetPaperHeight(297);
+}
 
 void FillDesign(TLabelDocument& doc)
 {
@@ -44,55 +58,114 @@ void FillDesign(TLabelDocument& doc)
     }
 }
 
+// A filled rectangle with a 0.5 mm outline and an EAN-13 with its digits.
+void FillBarcodeDesign(TLabelDocument& doc)
+{
+    TEinzelEtikett& design = doc.Design(0);
+    design.SetUndoSuspended(true);
+    auto box = MakeFigure<TRechteck>(&doc);
+    box->SetCenterX(35);
+    box->SetCenterY(18.5);
+    box->SetWidth(64);
+    box->SetHeight(31);
+    box->SetFillColor(RGB(255, 240, 200));
+    box->SetPenColor(clBlack);
+    box->SetPenWidth(0.5f);
+    design.AddFigure(std::move(box), false);
+    auto barcode = MakeFigure<TBarcode>(&doc);
+    barcode->SetCenterX(35);
+    barcode->SetCenterY(18.5);
+    barcode->SetWidth(40);
+    barcode->SetHeight(22);
+    barcode->Barcode().SetKind(bkEAN13);
+    barcode->Barcode().SetText("400638133393");
+    design.AddFigure(std::move(barcode), false);
+}
+
+// The peak resident memory since the last reset, MB. Writing 5 to clear_refs resets the
+// process's peak so that each run reports its own; without it the process's peak stands.
+void ResetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 double PeakMB()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+bool PrintToPdf(TLabelDocument& doc, const TPrintJobOptions& options, const QString& file)
+{
+    SetCurrentPrinter(TPrinterDevice::ForPdf(file));
+    TDocumentPrintSource source(doc);
+    TPresetPrintDialogs dialogs(options);
+    TCurrentPrinterOutput output;
+    TEtikettPrinter printer(source.Source(), output, dialogs);
+    const bool printed = printer.Print() == TEtikettPrinter::TResult::Printed;
+    SetCurrentPrinter(nullptr);
+    return printed;
 }
 
 void BM_PrintSheetsToPdf(benchmark::State& state)
 {
     QTemporaryDir dir;
     TLabelDocument doc;
-    TEtikett& sheet = doc.Sheet();
-    sheet.SetLabelWidth(70);
-    sheet.SetLabelHeight(37);
-    sheet.SetColumns(3);
-    sheet.SetRows(8);
-    sheet.SetPaperWidth(210);
-    sheet.SetPaperHeight(297);
+    SetA4Sheet(doc);
     FillDesign(doc);
     TPrintJobOptions options;
     options.BySheets = true;
     options.SheetCount = int(state.range(0));
+    double peak = 0;
     for (auto _ : state) {
-        SetCurrentPrinter(TPrinterDevice::ForPdf(dir.filePath("bench.pdf")));
-        TDocumentPrintSource source(doc);
-        TPresetPrintDialogs dialogs(options);
-        TCurrentPrinterOutput output;
-        TEtikettPrinter printer(source.Source(), output, dialogs);
-        if (printer.Print() != TEtikettPrinter::TResult::Printed)
+        ResetPeak();
+        if (!PrintToPdf(doc, options, dir.filePath("bench.pdf")))
             state.SkipWithError("the job did not print");
+        peak = std::max(peak, PeakMB());
     }
-    SetCurrentPrinter(nullptr);
     state.SetItemsProcessed(state.iterations() * state.range(0) * 24);
-    state.counters["peak_MB"] = PeakMB();
+    state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_PrintSheetsToPdf)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// A numbered label: the counter's text changes on every label, the barcode stays.
+// The label job: range(0) labels of the barcode design on A4 sheets of 3 x 8.
+void BM_PrintBarcodeLabelsToPdf(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TLabelDocument doc;
+    SetA4Sheet(doc);
+    FillBarcodeDesign(doc);
+    TPrintJobOptions options;
+    options.LabelCount = int(state.range(0));
+    const QString file = dir.filePath("labels.pdf");
+    double peak = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        if (!PrintToPdf(doc, options, file))
+            state.SkipWithError("the job did not print");
+        peak = std::max(peak, PeakMB());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peak_MB"] = peak;
+    state.counters["pdf_MB"] = QFileInfo(file).size() / 1e6;
+}
+BENCHMARK(BM_PrintBarcodeLabelsToPdf)->Arg(2016)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A numbered label: the counter's text changes on every label, the Code 128 stays.
 void BM_PrintCountedLabelsToPdf(benchmark::State& state)
 {
     QTemporaryDir dir;
     TLabelDocument doc;
-    TEtikett& sheet = doc.Sheet();
-    sheet.SetLabelWidth(70);
-    sheet.SetLabelHeight(37);
-    sheet.SetColumns(3);
-    sheet.SetRows(8);
-    sheet.SetPaperWidth(210);
-    sheet.SetPaperHeight(297);
+    SetA4Sheet(doc);
     TEinzelEtikett& design = doc.Design(0);
     design.SetUndoSuspended(true);
     auto counter = MakeFigure<TZaehlerfeld>(&doc);
@@ -112,18 +185,17 @@ void BM_PrintCountedLabelsToPdf(benchmark::State& state)
     design.AddFigure(std::move(barcode), false);
     TPrintJobOptions options;
     options.LabelCount = int(state.range(0));
+    const QString file = dir.filePath("counted.pdf");
+    double peak = 0;
     for (auto _ : state) {
-        SetCurrentPrinter(TPrinterDevice::ForPdf(dir.filePath("counted.pdf")));
-        TDocumentPrintSource source(doc);
-        TPresetPrintDialogs dialogs(options);
-        TCurrentPrinterOutput output;
-        TEtikettPrinter printer(source.Source(), output, dialogs);
-        if (printer.Print() != TEtikettPrinter::TResult::Printed)
+        ResetPeak();
+        if (!PrintToPdf(doc, options, file))
             state.SkipWithError("the job did not print");
+        peak = std::max(peak, PeakMB());
     }
-    SetCurrentPrinter(nullptr);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["peak_MB"] = PeakMB();
+    state.counters["peak_MB"] = peak;
+    state.counters["pdf_MB"] = QFileInfo(file).size() / 1e6;
 }
 BENCHMARK(BM_PrintCountedLabelsToPdf)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -38,6 +38,13 @@ QList<qreal> WideDashPattern(TPenStyle style)
     }
 }
 
+// Four corners in order that span an upright rectangle.
+bool IsUprightRect(const TPoint* p)
+{
+    return (p[0].Y == p[1].Y && p[1].X == p[2].X && p[2].Y == p[3].Y && p[3].X == p[0].X)
+        || (p[0].X == p[1].X && p[1].Y == p[2].Y && p[2].X == p[3].X && p[3].Y == p[0].Y);
+}
+
 // Any style value outside the known ones draws solid.
 bool IsStyled(TPenStyle style)
 {
@@ -219,11 +226,28 @@ double TPainterCanvas::StrokeOffset() const
     return (Pen.Width % 2) != 0 ? 0.5 : 0.0;
 }
 
+// A vector device writes colour and line state into its output at every change of pen or
+// brush; they are set on the painter only when they differ from what it holds.
+void TPainterCanvas::UsePenAndBrush(const QPen& pen, const QBrush& brush)
+{
+    if (FPainter->pen() != pen)
+        FPainter->setPen(pen);
+    if (FPainter->brush() != brush)
+        FPainter->setBrush(brush);
+}
+
+void TPainterCanvas::FillPath(const QPainterPath& path, const QBrush& brush)
+{
+    UsePenAndBrush(Qt::NoPen, brush);
+    FPainter->drawPath(path);
+}
+
 void TPainterCanvas::StrokePath(QPainterPath path)
 {
     const double o = StrokeOffset();
     path.translate(o, o);
-    FPainter->strokePath(path, MakePen());
+    UsePenAndBrush(MakePen(), Qt::NoBrush);
+    FPainter->drawPath(path);
 }
 
 // ---- lines and shapes ----
@@ -336,6 +360,17 @@ void TPainterCanvas::FillTurnedRect(const TPoint* points, const TFloatPoint* exa
     // its scanline filler instead. Other devices, pens and upright rectangles keep the
     // whole-pixel polygon.
     const QPaintEngine* engine = FPainter->paintEngine();
+    if (engine && engine->type() != QPaintEngine::Raster && !HasPen() && HasBrush() && IsUprightRect(points)) {
+        // A vector device writes an upright rectangle as one short operator, not a polygon.
+        int x1 = points[0].X, x2 = points[2].X, y1 = points[0].Y, y2 = points[2].Y;
+        Normalize(x1, x2);
+        Normalize(y1, y2);
+        if (x1 != x2 && y1 != y2) {
+            UsePenAndBrush(Qt::NoPen, MakeBrush());
+            FPainter->drawRect(QRectF(x1, y1, double(x2) - x1, double(y2) - y1));
+        }
+        return;
+    }
     if (!exact || !FAntialiased || HasPen() || !HasBrush() || Brush.Style != TBrushStyle::bsSolid || !engine
         || engine->type() != QPaintEngine::Raster) {
         Polygon(points, 4);
@@ -368,7 +403,7 @@ void TPainterCanvas::FillTurnedRect(const TPoint* points, const TFloatPoint* exa
 void TPainterCanvas::FillAndStroke(const QPainterPath& path)
 {
     if (HasBrush())
-        FPainter->fillPath(path, MakeBrush());
+        FillPath(path, MakeBrush());
     if (HasPen())
         StrokePath(path);
 }
@@ -404,7 +439,7 @@ void TPainterCanvas::DrawFramedShape(int x1, int y1, int x2, int y2, int shape, 
     };
     const QRectF outer(x1, y1, double(x2) - x1, double(y2) - y1);
     if (HasBrush())
-        FPainter->fillPath(makePath(outer, 0), MakeBrush());
+        FillPath(makePath(outer, 0), MakeBrush());
     if (!HasPen())
         return;
     // The outline is filled as the stroke of a path half a pen inside the rectangle's edge
@@ -415,7 +450,7 @@ void TPainterCanvas::DrawFramedShape(int x1, int y1, int x2, int y2, int shape, 
     const QRectF centre = outer.adjusted(inset, inset, -inset, -inset);
     const QColor color = ToQColor(Pen.Color);
     if (centre.width() <= 0 || centre.height() <= 0) {
-        FPainter->fillPath(makePath(outer, 0), color);
+        FillPath(makePath(outer, 0), color);
         return;
     }
     QPainterPathStroker stroker;
@@ -424,7 +459,7 @@ void TPainterCanvas::DrawFramedShape(int x1, int y1, int x2, int y2, int shape, 
     stroker.setJoinStyle(w == 1 || Pen.Style == TPenStyle::psInsideFrame ? Qt::MiterJoin : Qt::RoundJoin);
     if (IsStyled(Pen.Style))
         stroker.setDashPattern(w == 1 ? ThinDashPattern(Pen.Style) : WideDashPattern(Pen.Style));
-    FPainter->fillPath(stroker.createStroke(makePath(centre, inset)), color);
+    FillPath(stroker.createStroke(makePath(centre, inset)), color);
 }
 
 void TPainterCanvas::Ellipse(int x1, int y1, int x2, int y2)
@@ -460,7 +495,7 @@ void TPainterCanvas::FillRegion(const TRegion& region)
         return;
     QPainterPath path;
     path.addRegion(region.ToQRegion());
-    FPainter->fillPath(path, MakeBrush());
+    FillPath(path, MakeBrush());
 }
 
 void TPainterCanvas::SetPixel(int x, int y, TColor color)
@@ -611,30 +646,37 @@ void TPainterCanvas::DrawTextRun(double x, double y, const QString& text, const 
         width = RoundToInt(fm.horizontalAdvance(text));
     }
 
-    FPainter->save();
-    FPainter->translate(x, y);
-    if (Font.Escapement % 3600 != 0)
+    // Upright text is placed by its position alone: a change of transform makes a vector
+    // device write the whole graphics state again.
+    const bool turned = Font.Escapement % 3600 != 0;
+    QPointF origin(x, y);
+    if (turned) {
+        FPainter->save();
+        FPainter->translate(x, y);
         FPainter->rotate(-Font.Escapement / 10.0); // counter-clockwise on a y-down device
+        origin = QPointF(0, 0);
+    }
     if (HasBrush())
-        FPainter->fillRect(QRectF(0, 0, width, rf.Metric.Height), ToQColor(Brush.Color));
+        FPainter->fillRect(QRectF(origin.x(), origin.y(), width, rf.Metric.Height), ToQColor(Brush.Color));
     if (!IsNoColor(Font.Color)) {
-        FPainter->setPen(QPen(ToQColor(Font.Color)));
-        FPainter->setBrush(Qt::NoBrush);
-        FPainter->setFont(rf.Font);
-        const double baseline = rf.Metric.Ascent;
+        UsePenAndBrush(QPen(ToQColor(Font.Color)), Qt::NoBrush);
+        if (FPainter->font() != rf.Font)
+            FPainter->setFont(rf.Font);
+        const double baseline = origin.y() + rf.Metric.Ascent;
         if (!advances) {
-            FPainter->drawText(QPointF(0, baseline), text);
+            FPainter->drawText(QPointF(origin.x(), baseline), text);
         } else {
             for (qsizetype i = 0; i < text.size(); ++i) {
                 qsizetype len = 1;
                 if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
                     len = 2;
-                FPainter->drawText(QPointF(positions[size_t(i)], baseline), text.mid(i, len));
+                FPainter->drawText(QPointF(origin.x() + positions[size_t(i)], baseline), text.mid(i, len));
                 i += len - 1;
             }
         }
     }
-    FPainter->restore();
+    if (turned)
+        FPainter->restore();
 }
 
 void TPainterCanvas::TextOut(int x, int y, const QString& text)

@@ -108,6 +108,8 @@ private:
     QBrush MakeBrush() const;
     double StrokeOffset() const;
     bool ThinPen() const;
+    void UsePenAndBrush(const QPen& pen, const QBrush& brush);
+    void FillPath(const QPainterPath& path, const QBrush& brush);
     void StrokePath(QPainterPath path);
     void StrokePolyline(std::vector<QPointF> points);
     void FillAndStroke(const QPainterPath& path);
