@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Rounding.h"
 
@@ -62,5 +63,9 @@ double TFont::DrawnHeight() const
 
 void TFont::SetSize(int points)
 {
-    Height = -RoundToInt(double(points) * (PixelsPerInch > 0 ? PixelsPerInch : 96) / 72.0);
+    const double ppi = PixelsPerInch > 0 ? PixelsPerInch : 96;
+    // Held to sizes whose pixel height fits an int, so that Size() gives the points back
+    // (a file may name any size) and the height can be negated.
+    const double limit = std::floor(std::numeric_limits<int>::max() * 72.0 / ppi);
+    Height = -RoundToInt(std::clamp(double(points), -limit, limit) * ppi / 72.0);
 }
