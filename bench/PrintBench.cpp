@@ -116,6 +116,23 @@ bool PrintToPdf(TLabelDocument& doc, const TPrintJobOptions& options, const QStr
     return printed;
 }
 
+// Prints range(0) labels of the document per run; counters: peak memory and PDF size.
+void PrintLabelJob(benchmark::State& state, TLabelDocument& doc, const QString& file)
+{
+    TPrintJobOptions options;
+    options.LabelCount = int(state.range(0));
+    double peak = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        if (!PrintToPdf(doc, options, file))
+            state.SkipWithError("the job did not print");
+        peak = std::max(peak, PeakMB());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peak_MB"] = peak;
+    state.counters["pdf_MB"] = QFileInfo(file).size() / 1e6;
+}
+
 void BM_PrintSheetsToPdf(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -144,19 +161,7 @@ void BM_PrintBarcodeLabelsToPdf(benchmark::State& state)
     TLabelDocument doc;
     SetA4Sheet(doc);
     FillBarcodeDesign(doc);
-    TPrintJobOptions options;
-    options.LabelCount = int(state.range(0));
-    const QString file = dir.filePath("labels.pdf");
-    double peak = 0;
-    for (auto _ : state) {
-        ResetPeak();
-        if (!PrintToPdf(doc, options, file))
-            state.SkipWithError("the job did not print");
-        peak = std::max(peak, PeakMB());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["peak_MB"] = peak;
-    state.counters["pdf_MB"] = QFileInfo(file).size() / 1e6;
+    PrintLabelJob(state, doc, dir.filePath("labels.pdf"));
 }
 BENCHMARK(BM_PrintBarcodeLabelsToPdf)->Arg(2016)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -183,19 +188,7 @@ void BM_PrintCountedLabelsToPdf(benchmark::State& state)
     barcode->Barcode().SetKind(bkCode128);
     barcode->Barcode().SetText(QStringLiteral("VORNIX-2024-0815"));
     design.AddFigure(std::move(barcode), false);
-    TPrintJobOptions options;
-    options.LabelCount = int(state.range(0));
-    const QString file = dir.filePath("counted.pdf");
-    double peak = 0;
-    for (auto _ : state) {
-        ResetPeak();
-        if (!PrintToPdf(doc, options, file))
-            state.SkipWithError("the job did not print");
-        peak = std::max(peak, PeakMB());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["peak_MB"] = peak;
-    state.counters["pdf_MB"] = QFileInfo(file).size() / 1e6;
+    PrintLabelJob(state, doc, dir.filePath("counted.pdf"));
 }
 BENCHMARK(BM_PrintCountedLabelsToPdf)->Arg(2000)->Unit(benchmark::kMillisecond);
 
