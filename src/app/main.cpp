@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("VornixLabel");
     QApplication::setApplicationDisplayName("VornixLabel");
     QApplication::setApplicationVersion(VORNIX_VERSION);
-    QApplication::setDesktopFileName(QStringLiteral("vornixlabel"));
+    QApplication::setDesktopFileName(QStringLiteral("com.pellmark.VornixLabel"));
     EnsureResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/vornixlabel.svg")));
     TDebugTrace trace;

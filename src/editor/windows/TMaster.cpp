@@ -413,12 +413,12 @@ void TMaster::BuildActions()
         action->setStatusTip(text.section(QLatin1Char('|'), 1));
     }
 
-    // Languages (the menu is never shown; the language is chosen at start).
+    // Languages: the choice relabels every window at once and is kept for the next start.
     auto* languages = new QActionGroup(this);
     for (int i = 0; i < kLanguageCount; ++i) {
         const TLanguageInfo& info = LanguageInfo(i);
         QAction* action = MakeAction(QString::fromLatin1(info.MenuItem), QString::fromUtf8(info.Caption), {},
-                                     [i] { Localizer().SetLanguage(i); });
+                                     [this, i] { ChooseLanguage(i); });
         action->setCheckable(true);
         languages->addAction(action);
         FLanguageActions << action;
@@ -494,7 +494,6 @@ void TMaster::BuildMenus()
     QMenu* language = menu("mnuSprache", "Sprache");
     for (QAction* action : FLanguageActions)
         language->addAction(action);
-    language->menuAction()->setVisible(false);
 
     QMenu* window = menu("mnuFenster", "&Fenster");
     add(window, {"mnuUebereinander", "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleAnordnen"});
@@ -1201,9 +1200,38 @@ void TMaster::LoadSettings()
     Action("mnuDruckerrand")->setChecked(settings.ReadBool(kGeneral, QStringLiteral("DruckerRand"), true));
     Action("mnuOffscreenBMP")->setChecked(settings.ReadBool(kGeneral, QStringLiteral("OffscreenBMP"), true));
     FRecentFiles.Load(settings);
-    const int language = Localizer().Language();
-    if (language >= 0 && language < FLanguageActions.size())
-        FLanguageActions[language]->setChecked(true);
+    UpdateLanguageMenu();
+}
+
+void TMaster::ChooseLanguage(int index)
+{
+    try {
+        Localizer().SetLanguage(index);
+    } catch (const std::exception& e) {
+        UiServices().ShowMessage(QString::fromUtf8(e.what()));
+    }
+    if (Localizer().Language() == index)
+        Settings().WriteInteger(QString(), QStringLiteral("Sprache"), index);
+    UpdateLanguageMenu();
+}
+
+void TMaster::UpdateLanguageMenu()
+{
+    const int current = Localizer().Language();
+    for (int i = 0; i < FLanguageActions.size(); ++i) {
+        QAction* action = FLanguageActions[i];
+        action->setChecked(i == current);
+        action->setEnabled(Localizer().IsLanguageAvailable(i));
+        // The language's own name beside the caption, once.
+        const QString native = QString::fromUtf8(LanguageInfo(i).NativeName);
+        const QString suffix = QStringLiteral(" (") + native + QLatin1Char(')');
+        QString text = action->text();
+        if (text.endsWith(suffix))
+            text.chop(suffix.size());
+        if (!Localizer().ResWrite() && text.compare(native, Qt::CaseInsensitive) != 0)
+            text += suffix;
+        action->setText(text);
+    }
 }
 
 void TMaster::SaveSettings()
@@ -1230,6 +1258,7 @@ void TMaster::UpdateRecentMenu()
 void TMaster::AfterLocalize()
 {
     UpdateRecentMenu();
+    UpdateLanguageMenu();
 }
 
 void TMaster::Start(const QStringList& arguments)
