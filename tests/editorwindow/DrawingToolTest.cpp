@@ -6,6 +6,7 @@
 #include "barcodes/Barcode.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
+#include "richtext/RTFTabelle.h"
 #include "figures/Ellipse.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
@@ -223,6 +224,36 @@ TEST_F(EditorWindowTest, CounterAndSymbolToolsOpenTheirDialogsFirst)
     EXPECT_EQ(Design().Figures(0)->Kind(), fkCharSymbol);
     EXPECT_NEAR(Design().Figures(0)->Width(), 40, 0.01);
     EXPECT_LT(Design().Figures(0)->Height(), 20);
+}
+
+// The table tool opens the dialog on a new 3 x 3 table; OK places it at the dragged corner
+// at its own size (60 x 15 mm), without an outline, and cancelling creates nothing.
+TEST_F(EditorWindowTest, TableToolOpensTheTableDialogFirst)
+{
+    bool accept = false;
+    int asked = 0;
+    SetRTFTableDialogHandler([&](TRTFTabelleData& table) {
+        ++asked;
+        EXPECT_EQ(table.TotalWidth(), 60);
+        return accept;
+    });
+    Child->SetTool(tcRTFTable);
+    Drag(Px(10.2, 10.3), Px(50, 40));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Design().FigureCount(), 0);
+    accept = true;
+    Child->SetTool(tcRTFTable);
+    Drag(Px(10.2, 10.3), Px(50, 40));
+    SetRTFTableDialogHandler(nullptr);
+    ASSERT_EQ(Design().FigureCount(), 1);
+    auto* table = dynamic_cast<TRTFTabelle*>(Design().Figures(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_NEAR(table->GetLeft(), 10, 1e-4);
+    EXPECT_NEAR(table->GetTop(), 10, 1e-4);
+    EXPECT_NEAR(table->Width(), 60, 1e-4);
+    EXPECT_NEAR(table->Height(), 15, 1e-4);
+    EXPECT_EQ(table->PenStyle(), 5);
+    EXPECT_EQ(Child->Tool(), tcSelect);
 }
 
 TEST_F(EditorWindowTest, WordartToolOpensTheTextEffectDialogFirst)

@@ -29,6 +29,7 @@
 #include "barcodes/Barcode.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
+#include "richtext/RTFTabelle.h"
 #include "document/Etifiler.h"
 #include "document/LabelClipboard.h"
 #include "document/dialogs/LabelFileDialogs.h"
@@ -156,6 +157,19 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
         std::unique_ptr<TFigure> f = closed(std::type_identity<TCharSymbol>{})(c, a, b);
         if (!f->Edit())
             return nullptr;
+        return f;
+    });
+    // The table dialog opens on a new 3 x 3 table; OK gives the box the table's size from the
+    // dragged corner, with the current pen width and no outline.
+    SetFigureMaker(tcRTFTable, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        auto f = MakeFigure<TRTFTabelle>(&c.Document());
+        f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
+        const TRTFTabelleData fresh;
+        f->TableData().Assign(fresh);
+        if (!f->Edit())
+            return nullptr;
+        f->SetPenWidth(c.FPenWidth);
+        f->SetPenStyle(5);
         return f;
     });
     // The text effect dialog comes first; cancelling it creates nothing.
