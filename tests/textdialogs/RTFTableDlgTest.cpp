@@ -121,11 +121,12 @@ TEST(RTFTableDlg, CellAlignmentComesFromTheCellMenu)
     MenuEntry(d.pmZelle, "mnuZelleRechts")->trigger();
     TRTFBasicDrawer reader;
     reader.SetRTF(d.Table().GetCell(1, 1));
-    bool aligned = false;
+    int align = -1;
     for (const TRTFToken& token : reader.TokenList())
-        if (token.Kind == rtkWord)
-            aligned = token.Align == 2;
-    EXPECT_TRUE(aligned);
+        if (token.Kind == rtkAlign)
+            align = token.Align;
+    EXPECT_EQ(align, 2);
+    EXPECT_EQ(d.grdTabelle->item(1, 1)->text(), QStringLiteral("Mitte"));
 }
 
 // Through the figure: OK brings the edited table back and fits the box; cancel keeps all.
