@@ -236,4 +236,13 @@ TEST(CliInfo, TablesAreListedAndRendered)
         for (int x = 60; x < 240; ++x)
             ink += qGray(image.pixel(x, y)) < 128;
     EXPECT_GT(ink, 100); // "Artikel"
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString pdf = dir.filePath("table.pdf");
+    ASSERT_EQ(RunCli({"print", lab, "-o", pdf, "--labels", "1", "--quiet"}).exitCode, 0);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified(), "Artikel 9,95");
 }
