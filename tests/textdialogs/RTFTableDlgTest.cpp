@@ -109,6 +109,30 @@ TEST(RTFTableDlg, CellsAreTypedAndColumnsAndRowsChangedThroughTheWidgets)
     d.close();
 }
 
+// Tab walks through the cells and adds a row after the last one; Shift+Tab wraps backwards.
+TEST(RTFTableDlg, TabMovesThroughTheCellsAndAddsARowAtTheEnd)
+{
+    TRTFTabelleData table;
+    TRTFTableDlg d;
+    d.LoadFrom(table);
+    d.show();
+    d.grdTabelle->setCurrentCell(0, 2);
+    QTest::keyClick(d.Editor->reText, Qt::Key_Tab);
+    EXPECT_EQ(d.grdTabelle->currentRow(), 1);
+    EXPECT_EQ(d.grdTabelle->currentColumn(), 0);
+    d.grdTabelle->setCurrentCell(0, 0);
+    QTest::keyClick(d.Editor->reText, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(d.grdTabelle->currentRow(), 2);
+    EXPECT_EQ(d.grdTabelle->currentColumn(), 2);
+    d.grdTabelle->setRowHeight(2, 60);
+    QTest::keyClick(d.Editor->reText, Qt::Key_Tab);
+    EXPECT_EQ(d.Table().RowCount(), 4);
+    EXPECT_EQ(d.grdTabelle->rowHeight(3), 60);
+    EXPECT_EQ(d.grdTabelle->currentRow(), 3);
+    EXPECT_TRUE(d.btnUndo->isEnabled());
+    d.close();
+}
+
 TEST(RTFTableDlg, CellAlignmentComesFromTheCellMenu)
 {
     TRTFTabelleData table;

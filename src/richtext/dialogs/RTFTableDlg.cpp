@@ -496,6 +496,33 @@ void TRTFTableDlg::ClearSelectedCells()
     LoadEditor();
 }
 
+void TRTFTableDlg::MoveByTab(bool backwards)
+{
+    const int cols = FTable.ColCount(), rows = FTable.RowCount();
+    int index = std::max(FEditRow, 0) * cols + std::max(FEditCol, 0);
+    if (backwards) {
+        index = (index + cols * rows - 1) % (cols * rows);
+    } else if (index + 1 >= cols * rows) {
+        // Tab in the last cell adds a row as high as the last one.
+        CommitEditor();
+        if (rows >= kMaxTableRows)
+            return;
+        TakeSnapshot();
+        FTable.InsertRow(rows);
+        FTable.SetGridRowHeight(rows, grdTabelle->rowHeight(rows - 1));
+        FEditRow = rows;
+        FEditCol = 0;
+        FillGrid();
+        UpdateButtons();
+        Editor->reText->setFocus();
+        return;
+    } else {
+        ++index;
+    }
+    grdTabelle->setCurrentCell(index / cols, index % cols);
+    Editor->reText->setFocus();
+}
+
 void TRTFTableDlg::ShowMenu(QMenu* menu, const QPoint& globalPos)
 {
     menu->popup(globalPos);
@@ -511,6 +538,10 @@ bool TRTFTableDlg::eventFilter(QObject* watched, QEvent* event)
         }
         if ((watched == grdTabelle || watched == Editor->reText) && key->matches(QKeySequence::Undo)) {
             Undo();
+            return true;
+        }
+        if (watched == Editor->reText && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            MoveByTab(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }

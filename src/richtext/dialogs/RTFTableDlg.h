@@ -78,6 +78,8 @@ private:
     void StoreGridSizes();
     void UpdateButtons();
     void ShowMenu(QMenu* menu, const QPoint& globalPos);
+    // Tab: the next cell, a new row after the last one; Shift+Tab: the previous cell, wrapping.
+    void MoveByTab(bool backwards);
     // Selected columns (rows) in order; the current one when nothing is selected.
     std::vector<int> SelectedColumns() const;
     std::vector<int> SelectedRows() const;
