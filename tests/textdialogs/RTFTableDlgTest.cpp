@@ -133,6 +133,39 @@ TEST(RTFTableDlg, TabMovesThroughTheCellsAndAddsARowAtTheEnd)
     d.close();
 }
 
+// With several cells selected the editor's style buttons format all of them; rows fit their
+// texts when the dialog is shown.
+TEST(RTFTableDlg, StylesReachEverySelectedCellAndRowsFitTheirTexts)
+{
+    TRTFTabelleData table;
+    TRTFFormat format;
+    format.Name = QStringLiteral("Liberation Sans");
+    format.Size = 12;
+    table.SetCell(0, 0, PlainTextToRTF(QStringLiteral("eins"), format));
+    table.SetCell(1, 0, PlainTextToRTF(QStringLiteral("zwei"), format));
+    table.SetCell(2, 2, PlainTextToRTF(QStringLiteral("a\nb\nc\nd\ne"), format));
+    table.SetCell(0, 2, "x");
+    table.SetCell(1, 2, "x");
+    TRTFTableDlg d;
+    d.LoadFrom(table);
+    d.show();
+    EXPECT_EQ(d.grdTabelle->rowHeight(1), 45);
+    EXPECT_GT(d.grdTabelle->rowHeight(2), 45); // five lines
+
+    d.grdTabelle->setCurrentCell(0, 0);
+    d.grdTabelle->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
+    d.Editor->btnBold->click();
+    for (int c : {0, 1}) {
+        TRTFBasicDrawer reader;
+        reader.SetRTF(d.Table().GetCell(c, 0));
+        for (const TRTFToken& token : reader.TokenList())
+            if (token.Kind == rtkWord)
+                EXPECT_TRUE(token.FontStyle & fsBold) << c;
+    }
+    EXPECT_TRUE(d.Table().GetCell(2, 0).isEmpty());
+    d.close();
+}
+
 TEST(RTFTableDlg, CellAlignmentComesFromTheCellMenu)
 {
     TRTFTabelleData table;

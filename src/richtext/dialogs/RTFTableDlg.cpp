@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/MemoryStream.h"
@@ -172,6 +174,37 @@ TRTFTableDlg::TRTFTableDlg(QWidget* parent) : QDialog(parent)
     entry(pmZeile, "mnuRZeileUnterhalb", QStringLiteral("Zeile unterhalb einfügen"), [this] { InsertRow(true); });
     entry(pmZeile, "mnuRZeileLoeschen", QStringLiteral("Aktuelle Zeile löschen"), [this] { DeleteRows(); });
 
+    // The editor's tools reach every selected cell when more than one is selected.
+    connect(Editor->cbFontName, &QComboBox::activated, this, [this](int index) {
+        QTextCharFormat f;
+        f.setFontFamilies(QStringList{Editor->cbFontName->itemText(index)});
+        FormatSelectedCells(f);
+    });
+    connect(Editor->cbFontSize, &QComboBox::activated, this, [this](int index) {
+        bool ok = false;
+        const int size = Editor->cbFontSize->itemText(index).toInt(&ok);
+        if (!ok)
+            return;
+        QTextCharFormat f;
+        f.setFontPointSize(ClampRTFFontSize(size));
+        f.setProperty(RTFDocumentProperty::Size, double(ClampRTFFontSize(size)));
+        FormatSelectedCells(f);
+    });
+    connect(Editor->btnBold, &QToolButton::clicked, this, [this](bool on) {
+        QTextCharFormat f;
+        f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        FormatSelectedCells(f);
+    });
+    connect(Editor->btnItalic, &QToolButton::clicked, this, [this](bool on) {
+        QTextCharFormat f;
+        f.setFontItalic(on);
+        FormatSelectedCells(f);
+    });
+    connect(Editor->btnUnderline, &QToolButton::clicked, this, [this](bool on) {
+        QTextCharFormat f;
+        f.setFontUnderline(on);
+        FormatSelectedCells(f);
+    });
     connect(grdTabelle, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
         if (FFilling)
             return;
@@ -494,6 +527,55 @@ void TRTFTableDlg::ClearSelectedCells()
                 ShowCell(c, r);
             }
     LoadEditor();
+}
+
+bool TRTFTableDlg::SeveralCellsSelected() const
+{
+    int cells = 0;
+    for (const QTableWidgetSelectionRange& range : grdTabelle->selectedRanges())
+        cells += range.rowCount() * range.columnCount();
+    return cells > 1;
+}
+
+void TRTFTableDlg::FormatSelectedCells(const QTextCharFormat& format)
+{
+    if (!SeveralCellsSelected())
+        return;
+    CommitEditor();
+    TakeSnapshot();
+    for (const QTableWidgetSelectionRange& range : grdTabelle->selectedRanges())
+        for (int r = range.topRow(); r <= range.bottomRow(); ++r)
+            for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
+                FTable.SetCell(c, r, TRTFTabelleData::FormatCell(FTable.GetCell(c, r), format));
+                ShowCell(c, r);
+            }
+    LoadEditor();
+}
+
+void TRTFTableDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FitRowHeights();
+}
+
+void TRTFTableDlg::FitRowHeights()
+{
+    const int most = std::max(kMinRowHeight, grdTabelle->viewport()->height() - 10);
+    for (int r = 0; r < FTable.RowCount(); ++r) {
+        int height = kMinRowHeight;
+        for (int c = 0; c < FTable.ColCount(); ++c) {
+            const QByteArray& rtf = FTable.GetCell(c, r);
+            if (rtf.isEmpty()) {
+                height = std::max(height, kDefaultRowHeight);
+                continue;
+            }
+            QTextDocument document;
+            ImportRTF(rtf, document);
+            document.setTextWidth(grdTabelle->columnWidth(c));
+            height = std::max(height, int(std::ceil(document.size().height())) + 2);
+        }
+        grdTabelle->setRowHeight(r, std::min(height, most));
+    }
 }
 
 void TRTFTableDlg::MoveByTab(bool backwards)

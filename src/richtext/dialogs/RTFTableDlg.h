@@ -11,6 +11,7 @@
 #include "richtext/RTFTabelle.h"
 
 class QLabel;
+class QTextCharFormat;
 class QMenu;
 class QPushButton;
 class QTableWidget;
@@ -40,6 +41,12 @@ public:
     void AlignCell(int align);
     void AlignColumn(int align);
     void ClearSelectedCells();
+    // A format merged into every selected cell (the editor's tools, with more than one cell
+    // selected).
+    void FormatSelectedCells(const QTextCharFormat& format);
+    // Each row as high as its texts at their column's width (at least 20 pixels, 45 with an
+    // empty cell), never higher than the grid less 10 pixels.
+    void FitRowHeights();
     void Undo();
     bool CanUndo() const { return !FUndo.empty(); }
 
@@ -66,6 +73,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Grid counts, sizes and cell texts from the table.
@@ -83,6 +91,7 @@ private:
     // Selected columns (rows) in order; the current one when nothing is selected.
     std::vector<int> SelectedColumns() const;
     std::vector<int> SelectedRows() const;
+    bool SeveralCellsSelected() const;
 
     TRTFTabelleData FTable;
     std::vector<QByteArray> FUndo;
