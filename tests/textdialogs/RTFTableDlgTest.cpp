@@ -163,6 +163,18 @@ TEST(RTFTableDlg, StylesReachEverySelectedCellAndRowsFitTheirTexts)
                 EXPECT_TRUE(token.FontStyle & fsBold) << c;
     }
     EXPECT_TRUE(d.Table().GetCell(2, 0).isEmpty());
+
+    // The alignment buttons align the selected cells.
+    d.btnZentriert->click();
+    for (int c : {0, 1}) {
+        TRTFBasicDrawer reader;
+        reader.SetRTF(d.Table().GetCell(c, 0));
+        int align = -1;
+        for (const TRTFToken& token : reader.TokenList())
+            if (token.Kind == rtkAlign)
+                align = token.Align;
+        EXPECT_EQ(align, 1) << c;
+    }
     d.close();
 }
 

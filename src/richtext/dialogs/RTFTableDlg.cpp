@@ -95,6 +95,9 @@ TRTFTableDlg::TRTFTableDlg(QWidget* parent) : QDialog(parent)
         connect(target, &QToolButton::clicked, this, slot);
         tools->addWidget(target);
     };
+    button(btnAusschneiden, "btnAusschneiden", QStringLiteral("Ausschneiden"), [this] { Editor->reText->cut(); });
+    button(btnKopieren, "btnKopieren", QStringLiteral("Kopieren"), [this] { Editor->reText->copy(); });
+    button(btnEinfuegen, "btnEinfuegen", QStringLiteral("Einfügen"), [this] { Editor->reText->paste(); });
     button(btnUndo, "btnUndo", QStringLiteral("Rückgängig"), [this] { Undo(); });
     tools->addSpacing(8);
     button(btnSpalteLinks, "btnSpalteLinks", QStringLiteral("Spalte links einfügen"), [this] { InsertColumn(false); });
@@ -108,6 +111,11 @@ TRTFTableDlg::TRTFTableDlg(QWidget* parent) : QDialog(parent)
     button(btnZeileLoeschen, "btnZeileLoeschen", QStringLiteral("Zeile löschen"), [this] { DeleteRows(); });
     button(btnZeilenAngleichen, "btnZeilenAngleichen", QStringLiteral("Zeilenhöhen angleichen"),
            [this] { EqualizeRows(); });
+    tools->addSpacing(8);
+    button(btnLinksbuendig, "btnLinksbuendig", QStringLiteral("linksbündig"), [this] { AlignSelectedCells(0); });
+    button(btnZentriert, "btnZentriert", QStringLiteral("zentriert"), [this] { AlignSelectedCells(1); });
+    button(btnRechtsbuendig, "btnRechtsbuendig", QStringLiteral("rechtsbündig"), [this] { AlignSelectedCells(2); });
+    button(btnBlocksatz, "btnBlocksatz", QStringLiteral("Blocksatz"), [this] { AlignSelectedCells(3); });
     tools->addStretch(1);
     layout->addLayout(tools);
 
@@ -513,6 +521,21 @@ void TRTFTableDlg::AlignColumn(int align)
         FTable.SetCell(FEditCol, r, AlignedRTF(FTable.GetCell(FEditCol, r), align));
         ShowCell(FEditCol, r);
     }
+    LoadEditor();
+}
+
+void TRTFTableDlg::AlignSelectedCells(int align)
+{
+    if (!SeveralCellsSelected()) {
+        AlignCell(align);
+        return;
+    }
+    CommitEditor();
+    TakeSnapshot();
+    for (const QTableWidgetSelectionRange& range : grdTabelle->selectedRanges())
+        for (int r = range.topRow(); r <= range.bottomRow(); ++r)
+            for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
+                FTable.SetCell(c, r, AlignedRTF(FTable.GetCell(c, r), align));
     LoadEditor();
 }
 

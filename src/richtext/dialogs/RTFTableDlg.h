@@ -40,6 +40,8 @@ public:
     // 0 left, 1 centre, 2 right, 3 justify: the current cell, or every cell of its column.
     void AlignCell(int align);
     void AlignColumn(int align);
+    // The alignment buttons: every selected cell, or the current one.
+    void AlignSelectedCells(int align);
     void ClearSelectedCells();
     // A format merged into every selected cell (the editor's tools, with more than one cell
     // selected).
@@ -50,7 +52,14 @@ public:
     void Undo();
     bool CanUndo() const { return !FUndo.empty(); }
 
+    QToolButton* btnAusschneiden = nullptr;
+    QToolButton* btnKopieren = nullptr;
+    QToolButton* btnEinfuegen = nullptr;
     QToolButton* btnUndo = nullptr;
+    QToolButton* btnLinksbuendig = nullptr;
+    QToolButton* btnZentriert = nullptr;
+    QToolButton* btnRechtsbuendig = nullptr;
+    QToolButton* btnBlocksatz = nullptr;
     QToolButton* btnSpalteLinks = nullptr;
     QToolButton* btnSpalteRechts = nullptr;
     QToolButton* btnSpalteLoeschen = nullptr;
