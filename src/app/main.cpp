@@ -26,6 +26,7 @@
 #include "richtext/dialogs/CharSymbolDlg.h"
 #include "richtext/dialogs/DlgRTFText.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
+#include "richtext/dialogs/RTFTableDlg.h"
 #include "shapes/dialogs/DlgWordart.h"
 #include "settings/KtRegIniFile.h"
 #include "settings/UserFolders.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
     InstallRotateRTFTextDialog();
     InstallCounterDialog();
     InstallCharSymbolDialog();
+    InstallRTFTableDialog();
     InstallWordartDialog();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();

@@ -16,6 +16,7 @@
 #include "pictures/Bild.h"
 #include "pictures/Bild32.h"
 #include "richtext/CharSymbol.h"
+#include "richtext/RTFTabelle.h"
 #include "richtext/RTFText.h"
 #include "richtext/RotateRTFText.h"
 
@@ -40,4 +41,5 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TBild32>(fcBild32);
     factory.Register<TZaehlerfeld>(fcZaehlerfeld);
     factory.Register<TCharSymbol>(fcCharSymbol);
+    factory.Register<TRTFTabelle>(fcRTFTabelle);
 }

@@ -6,6 +6,7 @@
 #include "barcodes/Barcode.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
+#include "richtext/RTFTabelle.h"
 #include "figures/Ellipse.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
@@ -225,6 +226,36 @@ TEST_F(EditorWindowTest, CounterAndSymbolToolsOpenTheirDialogsFirst)
     EXPECT_LT(Design().Figures(0)->Height(), 20);
 }
 
+// The table tool opens the dialog on a new 3 x 3 table; OK places it at the dragged corner
+// at its own size (60 x 15 mm), without an outline, and cancelling creates nothing.
+TEST_F(EditorWindowTest, TableToolOpensTheTableDialogFirst)
+{
+    bool accept = false;
+    int asked = 0;
+    SetRTFTableDialogHandler([&](TRTFTabelleData& table) {
+        ++asked;
+        EXPECT_EQ(table.TotalWidth(), 60);
+        return accept;
+    });
+    Child->SetTool(tcRTFTable);
+    Drag(Px(10.2, 10.3), Px(50, 40));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Design().FigureCount(), 0);
+    accept = true;
+    Child->SetTool(tcRTFTable);
+    Drag(Px(10.2, 10.3), Px(50, 40));
+    SetRTFTableDialogHandler(nullptr);
+    ASSERT_EQ(Design().FigureCount(), 1);
+    auto* table = dynamic_cast<TRTFTabelle*>(Design().Figures(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_NEAR(table->GetLeft(), 10, 1e-4);
+    EXPECT_NEAR(table->GetTop(), 10, 1e-4);
+    EXPECT_NEAR(table->Width(), 60, 1e-4);
+    EXPECT_NEAR(table->Height(), 15, 1e-4);
+    EXPECT_EQ(table->PenStyle(), 5);
+    EXPECT_EQ(Child->Tool(), tcSelect);
+}
+
 TEST_F(EditorWindowTest, WordartToolOpensTheTextEffectDialogFirst)
 {
     bool accept = false;
@@ -247,4 +278,45 @@ TEST_F(EditorWindowTest, WordartToolOpensTheTextEffectDialogFirst)
     EXPECT_NEAR(f->GetRight(), 50, 1e-4);
     EXPECT_NEAR(f->GetBottom(), 25, 1e-4);
     EXPECT_EQ(Child->Tool(), tcSelect);
+}
+
+// The handles on a selected table's top and left edges drag column and row boundaries: the
+// column grows by the snapped distance, the others keep their widths, the figure grows and
+// its top-left corner stays; one undo step takes it back. A drag to the left stops at 0.
+TEST_F(EditorWindowTest, TableBoundariesAreDraggedByTheirHandles)
+{
+    auto made = MakeFigure<TRTFTabelle>(&Child->Document());
+    made->SetCenterX(40);
+    made->SetCenterY(17.5);
+    TRTFTabelle* table = made.get();
+    Design().AddFigure(std::move(made), false);
+    SelectWithHandles(table);
+    QCoreApplication::processEvents();
+    const int steps = Design().UndoList().Count();
+
+    Move(Px(30, 10), {}, Qt::NoButton);
+    Press(Px(30, 10));
+    Move(Px(33, 10.5));
+    Move(Px(35.2, 11));
+    Release(Px(35.2, 11));
+    const TRTFTabelleData& t = table->TableData();
+    EXPECT_NEAR(t.ColWidth(0), 25, 1e-4);
+    EXPECT_NEAR(t.ColWidth(1), 20, 1e-4);
+    EXPECT_NEAR(t.ColWidth(2), 20, 1e-4);
+    EXPECT_NEAR(table->Width(), 65, 1e-4);
+    EXPECT_NEAR(table->GetLeft(), 10, 1e-4);
+    EXPECT_NEAR(table->GetTop(), 10, 1e-4);
+    EXPECT_EQ(Design().UndoList().Count(), steps + 1);
+
+    // The second row's bottom boundary, dragged far up, stops at a height of 0.
+    Drag(Px(10, 20), Px(10, 2));
+    EXPECT_NEAR(t.RowHeight(1), 0, 1e-4);
+    EXPECT_NEAR(table->Height(), 10, 1e-4);
+
+    Design().Undo();
+    Design().Undo();
+    auto* restored = dynamic_cast<TRTFTabelle*>(Design().Figures(0));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NEAR(restored->TableData().ColWidth(0), 20, 1e-4);
+    EXPECT_NEAR(restored->Width(), 60, 1e-4);
 }

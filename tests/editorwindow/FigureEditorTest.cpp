@@ -7,6 +7,7 @@
 #include "barcodes/Barcode.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
+#include "richtext/RTFTabelle.h"
 #include "editor/windows/ToolIcons.h"
 #include "fields/TFeldListe.h"
 #include "figures/FieldText.h"
@@ -76,6 +77,10 @@ protected:
             choice.Code = U'#';
             return gAnswer;
         });
+        SetRTFTableDialogHandler([](TRTFTabelleData&) {
+            ++gOpened;
+            return gAnswer;
+        });
     }
     void TearDown() override
     {
@@ -84,6 +89,7 @@ protected:
         SetPositionDialogHandler(nullptr);
         SetCounterDialogHandler(nullptr);
         SetCharSymbolDialogHandler(nullptr);
+        SetRTFTableDialogHandler(nullptr);
         SetRTFTextDialogHandler(nullptr);
         SetRotateRTFTextDialogHandler(nullptr);
         EditorWindowTest::TearDown();
@@ -135,6 +141,7 @@ TEST_F(FigureEditorTest, DoubleClickOpensEachKindsEditorAndKeepsTheStepOnlyWhenC
         {"barcode", [this] { return Add<TBarcode>(10, 10, 40, 20); }, QStringLiteral("Eigenschaften")},
         {"counter", [this] { return Add<TZaehlerfeld>(10, 10, 40, 20); }, QStringLiteral("Eigenschaften")},
         {"symbol", [this] { return Add<TCharSymbol>(10, 10, 30, 30); }, QStringLiteral("Eigenschaften")},
+        {"table", [this] { return Add<TRTFTabelle>(10, 10, 60, 15); }, QStringLiteral("Eigenschaften")},
         {"rectangle", [this] { return Add<TRechteck>(10, 10, 30, 15); }, QStringLiteral("Position")},
     };
     for (const Case& c : cases) {

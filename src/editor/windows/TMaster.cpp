@@ -349,7 +349,7 @@ void TMaster::BuildActions()
         {tcBarcode, "cmdBarcode", "Barcode"},  {tcPicture, "cmdGrafik", "Grafik"},
         {tcSymbol, "cmdSymbol", "Symbol"},     {tcCounter, "cmdZaehler", "Zähler"},
         {tcDirOutline, "cmdVerzeichnis", "Verzeichnis"}, {tcTrackTable, "cmdTrackliste", "Trackliste"},
-        {tcRTFTable, "cmdTabelle", "Tabelle"}, {tcIndexPrint, "cmdIndexPrint", "Indexprint"},
+        {tcRTFTable, "cmdRTFTabelle", "Tabelle"}, {tcIndexPrint, "cmdIndexPrint", "Indexprint"},
         {tcZoom, "cmdZoom", "Zoom"},
     };
     for (const auto& tool : tools) {
@@ -402,7 +402,7 @@ void TMaster::BuildActions()
         {"cmdZaehler", "Zähler|Fügt einen Zähler ein, der bei jedem Etikett weiterzählt"},
         {"cmdVerzeichnis", "Verzeichnis|Fügt ein Verzeichnis eines Datenträgers ein"},
         {"cmdTrackliste", "Trackliste|Fügt die Titelliste einer Audio-CD ein"},
-        {"cmdTabelle", "Tabelle|Fügt eine Tabelle ein"},
+        {"cmdRTFTabelle", "Tabelle|Fügt eine Tabelle ein"},
         {"cmdIndexPrint", "Indexprint|Fügt eine Collage der Bilder eines Ordners ein"},
         {"cmdZoom", "Zoom|Klick vergrößert, Strg + Klick verkleinert, Ziehen zoomt auf den Bereich"},
     };
@@ -1108,7 +1108,7 @@ void TMaster::UpdateCommandStates()
         enable(name, open);
     for (const auto& [code, action] : FToolActions) {
         const bool hidden = code == tcText || code == tcDirOutline || code == tcFieldText || code == tcTrackTable ||
-                            code == tcClipart || code == tcRTFTable;
+                            code == tcClipart;
         const bool standard = code == tcSelect || code == tcZoom || (code >= tcLine && code <= tcEllipse) ||
                               code == tcRTF || code == tcRotateText;
         action->setVisible(!hidden && (open ? child->ToolAvailable(code) : standard));

@@ -30,6 +30,7 @@
 #include "richtext/dialogs/DlgRTFText.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
 #include "richtext/dialogs/DlgTextbausteine.h"
+#include "richtext/dialogs/RTFTableDlg.h"
 #include "richtext/dialogs/DlgZeichentabelle.h"
 #include "shapes/dialogs/DlgWordart.h"
 #include "settings/KtRegIniFile.h"
@@ -93,6 +94,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgZeichentabelle>("TDlgZeichentabelle"),
         Window<TDlgTextbausteine>("TDlgTextbausteine"),
         Window<TCharSymbolDlg>("TCharSymbolDlg"),
+        Window<TRTFTableDlg>("TRTFTableDlg"),
 
         // Printing.
         Window<TDlgDruckauswahl>("TDlgDruckauswahl"),
