@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QJsonObject>
 #include <QPainter>
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 #include <QTimer>
 #include <ZXing/ReadBarcode.h>
 #include <cmath>
@@ -73,6 +75,17 @@ TDecoded Decode2D(const QImage& image)
     return decoded;
 }
 
+// The picture turned back by the angle (smoothly, on white), as a scanner held askew sees it.
+QImage TurnedBack(const QImage& image, double angle)
+{
+    const QImage turned = image.transformed(QTransform().rotate(-angle), Qt::SmoothTransformation);
+    QImage white(turned.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QPainter painter(&white);
+    painter.drawImage(0, 0, turned);
+    return white;
+}
+
 struct TCode2DCase {
     int Symbology;
     bool GS1;
@@ -80,6 +93,9 @@ struct TCode2DCase {
     const char* Format;   // ZXing's name
     const char* Expected; // what the decoder hands back
     const char* SymbologyId = "";
+    // The decoder (zxing-cpp 1.4) finds these only near upright: a symbol drawn at a free
+    // angle is turned back by the picture's own rotation before it is read.
+    bool UprightOnly = false;
 };
 
 void PrintTo(const TCode2DCase& c, std::ostream* os)
@@ -103,7 +119,10 @@ TEST_P(Code2DDecode, ReadsBackAtEveryAngle)
         code.SetGS1(c.GS1);
         code.SetData(QString::fromUtf8(c.Data));
         ASSERT_EQ(code.Check(), QString());
-        const TDecoded decoded = Decode2D(Render2D(*figure));
+        QImage image = Render2D(*figure);
+        if (c.UprightOnly && angle != 0 && angle != 90)
+            image = TurnedBack(image, angle);
+        const TDecoded decoded = Decode2D(image);
         ASSERT_TRUE(decoded.Found);
         EXPECT_EQ(decoded.Format, c.Format);
         EXPECT_EQ(decoded.Text, c.Expected);
@@ -120,13 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "https://example.org/l?id=4711&q=Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"},
         TCode2DCase{csQRCode, true, "(01)09501101530003(17)261231(10)AB12", "QRCode",
                     "0109501101530003172612311" "0AB12", "]Q3"},
-        TCode2DCase{csMicroQR, false, "LABEL-0815", "MicroQRCode", "LABEL-0815"},
+        TCode2DCase{csMicroQR, false, "LABEL-0815", "MicroQRCode", "LABEL-0815", "", true},
         TCode2DCase{csDataMatrix, false, "Lot 42 / Charge 7", "DataMatrix", "Lot 42 / Charge 7"},
         TCode2DCase{csDataMatrix, true, "(01)09501101530003(17)261231(10)AB12(21)X1", "DataMatrix",
                     "01095011015300031726123110AB12\x1d" "21X1", "]d2"},
-        TCode2DCase{csPDF417, false, "PDF417 on a label: 1234567890", "PDF417", "PDF417 on a label: 1234567890"},
-        TCode2DCase{csAztec, false, "Aztec ticket 2026-12-14", "Aztec", "Aztec ticket 2026-12-14"},
-        TCode2DCase{csAztec, true, "[01]09501101530003[10]XY", "Aztec", "010950110153000310XY"}));
+        TCode2DCase{csPDF417, false, "PDF417 on a label: 1234567890", "PDF417", "PDF417 on a label: 1234567890", "",
+                    true},
+        TCode2DCase{csAztec, false, "Aztec ticket 2026-12-14", "Aztec", "Aztec ticket 2026-12-14", "", true},
+        TCode2DCase{csAztec, true, "[01]09501101530003[10]XY", "Aztec", "010950110153000310XY", "", true}));
 
 TEST(Code2D, DataThatCannotBeEncodedGivesTheLibrarysMessage)
 {
@@ -208,6 +228,8 @@ TEST(Code2D, DrawsOneRectanglePerRunInsideTheBox)
             runs += m.IsDark(r, c) && (c == 0 || !m.IsDark(r, c - 1));
     TRecordingCanvas canvas;
     TScaleCanvas scaled(canvas);
+    scaled.SetPixelsPerMMX(300 / 25.4f);
+    scaled.SetPixelsPerMMY(300 / 25.4f);
     figure->Print(scaled);
     const std::vector<TRect> dark = FilledBoxes(canvas, clBlack);
     EXPECT_EQ(int(dark.size()), runs);
@@ -218,7 +240,9 @@ TEST(Code2D, DrawsOneRectanglePerRunInsideTheBox)
     figure->GetPolygon(scaled, points, box);
     EXPECT_GE(white[0].Left, box.Left - 1);
     EXPECT_LE(white[0].Right, box.Right + 1);
+    ASSERT_FALSE(dark.empty());
     const int module = dark[0].Bottom - dark[0].Top;
+    ASSERT_GT(module, 1);
     for (const TRect& r : dark) {
         EXPECT_EQ(r.Bottom - r.Top, module);
         EXPECT_EQ((r.Right - r.Left) % module, 0);
