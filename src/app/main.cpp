@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "pictures/PicturePasting.h"
+#include "barcodes/dialogs/Barcode2DDlg.h"
 #include "barcodes/dialogs/BarcodeDlg.h"
 #include "editor/windows/TMaster.h"
 #include "editor/windows/TVornixApplication.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     WriteProgramStartValues();
     InstallPositionDialog();
     InstallBarcodeDialog();
+    InstallBarcode2DDialog();
     InstallPicturePasting();
     InstallFieldListDialog();
     InstallFieldChoiceDialog();

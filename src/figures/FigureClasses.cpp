@@ -3,6 +3,7 @@
 
 #include "figures/FigureFactory.h"
 #include "barcodes/Barcode.h"
+#include "barcodes/Barcode2D.h"
 #include "fields/Zaehlerfeld.h"
 #include "figures/AutoForm.h"
 #include "figures/Ellipse.h"
@@ -30,6 +31,7 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TFieldText>(fcFieldText);
     factory.Register<TFigureGroup>(fcFigureGroup);
     factory.Register<TBarcode>(fcBarcode);
+    factory.Register<TBarcode2D>(fcBarcode2D);
     factory.Register<TAutoForm>(fcAutoForm);
     factory.Register<TWordart>(fcWordart);
     factory.Register<TRTFText>(fcRTFText);

@@ -4,6 +4,7 @@
 
 #include "EditorWindowTestSupport.h"
 #include "barcodes/Barcode.h"
+#include "barcodes/Barcode2D.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
 #include "richtext/RTFTabelle.h"
@@ -181,6 +182,34 @@ TEST_F(EditorWindowTest, BarcodeToolOpensItsDialogFirst)
     SetBarcodeDialogHandler(nullptr);
     ASSERT_EQ(Design().FigureCount(), 1);
     EXPECT_EQ(Design().Figures(0)->Kind(), fkBarcode);
+    EXPECT_EQ(Child->Tool(), tcSelect);
+}
+
+// The 2D code tool opens its dialog first; the new code's box is square.
+TEST_F(EditorWindowTest, Code2DToolOpensItsDialogFirstAndMakesASquareBox)
+{
+    bool accept = false;
+    int asked = 0;
+    SetBarcode2DDialogHandler([&](TCode2D& code) {
+        ++asked;
+        code.SetData(QStringLiteral("https://example.org"));
+        return accept;
+    });
+    ASSERT_TRUE(Child->ToolAvailable(tcCode2D));
+    Child->SetTool(tcCode2D);
+    Drag(Px(10, 10), Px(40, 25));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Design().FigureCount(), 0);
+    accept = true;
+    Child->SetTool(tcCode2D);
+    Drag(Px(10, 10), Px(40, 25));
+    SetBarcode2DDialogHandler(nullptr);
+    ASSERT_EQ(Design().FigureCount(), 1);
+    TFigure* figure = Design().Figures(0);
+    ASSERT_EQ(figure->Kind(), fkBarcode2D);
+    EXPECT_EQ(static_cast<TBarcode2D*>(figure)->Code().Data(), "https://example.org");
+    EXPECT_NEAR(figure->Width(), 30, 0.5);
+    EXPECT_NEAR(figure->Height(), figure->Width(), 1e-9);
     EXPECT_EQ(Child->Tool(), tcSelect);
 }
 

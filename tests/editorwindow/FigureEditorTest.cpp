@@ -5,6 +5,7 @@
 
 #include "EditorWindowTestSupport.h"
 #include "barcodes/Barcode.h"
+#include "barcodes/Barcode2D.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
 #include "richtext/RTFTabelle.h"
@@ -55,6 +56,10 @@ protected:
             ++gOpened;
             return gAnswer;
         });
+        SetBarcode2DDialogHandler([](TCode2D&) {
+            ++gOpened;
+            return gAnswer;
+        });
         SetFieldChoiceDialog([](const QStringList&, const QStringList&, int& selected, QString& value) {
             ++gOpened;
             selected = 1;
@@ -85,6 +90,7 @@ protected:
     void TearDown() override
     {
         SetBarcodeDialogHandler(nullptr);
+        SetBarcode2DDialogHandler(nullptr);
         SetFieldChoiceDialog(nullptr);
         SetPositionDialogHandler(nullptr);
         SetCounterDialogHandler(nullptr);
@@ -139,6 +145,7 @@ TEST_F(FigureEditorTest, DoubleClickOpensEachKindsEditorAndKeepsTheStepOnlyWhenC
         {"round text", [this] { return Add<TAnsweringRotateText>(10, 10, 30, 30); }, QStringLiteral("Text ändern")},
         {"field text", [this] { return Add<TFieldText>(10, 10, 30, 15); }, QStringLiteral("Feldtext ändern")},
         {"barcode", [this] { return Add<TBarcode>(10, 10, 40, 20); }, QStringLiteral("Eigenschaften")},
+        {"2D code", [this] { return Add<TBarcode2D>(10, 10, 25, 25); }, QStringLiteral("Eigenschaften")},
         {"counter", [this] { return Add<TZaehlerfeld>(10, 10, 40, 20); }, QStringLiteral("Eigenschaften")},
         {"symbol", [this] { return Add<TCharSymbol>(10, 10, 30, 30); }, QStringLiteral("Eigenschaften")},
         {"table", [this] { return Add<TRTFTabelle>(10, 10, 60, 15); }, QStringLiteral("Eigenschaften")},

@@ -27,6 +27,7 @@
 #include <cmath>
 
 #include "barcodes/Barcode.h"
+#include "barcodes/Barcode2D.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
 #include "richtext/RTFTabelle.h"
@@ -149,6 +150,14 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
     // The barcode's dialog comes first; cancelling it creates nothing.
     SetFigureMaker(tcBarcode, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
         auto f = MakeFigure<TBarcode>(&c.Document());
+        f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
+        if (!f->Edit())
+            return nullptr;
+        return f;
+    });
+    // The 2D code's dialog comes first as well; the box of a square code stays square.
+    SetFigureMaker(tcCode2D, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        auto f = MakeFigure<TBarcode2D>(&c.Document());
         f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
         if (!f->Edit())
             return nullptr;

@@ -350,6 +350,7 @@ void TMaster::BuildActions()
         {tcSymbol, "cmdSymbol", "Symbol"},     {tcCounter, "cmdZaehler", "Zähler"},
         {tcDirOutline, "cmdVerzeichnis", "Verzeichnis"}, {tcTrackTable, "cmdTrackliste", "Trackliste"},
         {tcRTFTable, "cmdRTFTabelle", "Tabelle"}, {tcIndexPrint, "cmdIndexPrint", "Indexprint"},
+        {tcCode2D, "cmdCode2D", "2D-Code"},
         {tcZoom, "cmdZoom", "Zoom"},
     };
     for (const auto& tool : tools) {
@@ -397,6 +398,7 @@ void TMaster::BuildActions()
         {"cmdWordart", "Texteffekt|Schreibt einen Text mit Effekt"},
         {"cmdAutoForm", "Autoform|Zeichnet eine Form"},
         {"cmdBarcode", "Barcode|Zeichnet einen Barcode"},
+        {"cmdCode2D", "2D-Code|Zeichnet einen QR-Code, Data Matrix oder anderen 2D-Code"},
         {"cmdGrafik", "Grafik|Fügt ein Bild ein"},
         {"cmdSymbol", "Symbol|Fügt ein Symbolzeichen ein"},
         {"cmdZaehler", "Zähler|Fügt einen Zähler ein, der bei jedem Etikett weiterzählt"},

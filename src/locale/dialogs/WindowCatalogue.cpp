@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "barcodes/dialogs/Barcode2DDlg.h"
 #include "barcodes/dialogs/BarcodeDlg.h"
 #include "document/dialogs/DlgAusrichten.h"
 #include "document/dialogs/LabelFileDialogs.h"
@@ -79,6 +80,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgPosition>("TDlgPosition"),
         Window<TDlgStift>("TDlgStift"),
         Window<TBarcodeDlg>("TBarcodeDlg"),
+        Window<TBarcode2DDlg>("TBarcode2DDlg"),
         Window<TDlgWordart>("TDlgWordart"),
         Window<TDlgVideoFelder>("TDlgVideoFelder"),
         Window<TZaehlerfeldDlg>("TZaehlerfeldDlg"),
