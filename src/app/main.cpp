@@ -24,6 +24,7 @@
 #include "platform/dialogs/QtUiServices.h"
 #include "printing/TPrinterSupport.h"
 #include "richtext/dialogs/CharSymbolDlg.h"
+#include "disc/dialogs/DlgTrefferAuswahl.h"
 #include "richtext/dialogs/DlgRTFText.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
 #include "shapes/dialogs/DlgWordart.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
     InstallCounterDialog();
     InstallCharSymbolDialog();
     InstallWordartDialog();
+    InstallCDDBDialogs();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();
 

@@ -35,6 +35,13 @@ const char* kUsage =
     "                     a label shows it, turned by A degrees clockwise, into a box of W x H mm\n"
     "                     (default: the picture's own size), on white, to PNG, SVG or EMF.\n"
     "  rtf-tokens FILE    Print the tokens the rich text reader builds from an RTF file as JSON.\n"
+    "  disc-id IMAGE.cue|IMAGE.toc|DEVICE\n"
+    "                     Print the CD database identifier of an audio CD in a drive or a disc image,\n"
+    "                     with the track starts in frames (lead-in included), as JSON.\n"
+    "  cddb-entry FILE    Read a CD database entry, or a server's answer to a read, as the program\n"
+    "                     accepts it and print disc title, artist, year, genre (the entry's own,\n"
+    "                     else its category) and track titles as JSON; exit 1 with the reason when\n"
+    "                     the program would refuse it.\n"
     "  stocks             Print the label stocks to choose from (the built-in catalogue, then\n"
     "                     the user's own stocks) as a JSON array, each with its number.\n"
     "\n"
@@ -82,6 +89,10 @@ int main(int argc, char** argv)
         return RunPrint(args);
     if (command == "rtf-tokens")
         return RunRtfTokens(args);
+    if (command == "disc-id")
+        return RunDiscId(args);
+    if (command == "cddb-entry")
+        return RunCddbEntry(args);
     if (command == "stocks")
         return RunStocks(args);
     std::fprintf(stderr, "vornixlabel-cli: unknown command '%s'\n\n%s", qPrintable(command), kUsage);

@@ -12,6 +12,8 @@
 #include "figures/dialogs/DlgFill.h"
 #include "fields/dialogs/DlgVideoFelder.h"
 #include "fields/dialogs/ZaehlerfeldDlg.h"
+#include "disc/dialogs/DlgFreeDBOptionen.h"
+#include "disc/dialogs/DlgTrefferAuswahl.h"
 #include "figures/dialogs/DlgFeldAuswahl.h"
 #include "figures/dialogs/DlgPosition.h"
 #include "figures/dialogs/DlgStift.h"
@@ -93,6 +95,10 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgZeichentabelle>("TDlgZeichentabelle"),
         Window<TDlgTextbausteine>("TDlgTextbausteine"),
         Window<TCharSymbolDlg>("TCharSymbolDlg"),
+
+        // Audio CDs.
+        Window<TDlgTrefferAuswahl>("TDlgTrefferAuswahl"),
+        {QStringLiteral("TDlgFreeDBOptionen"), []() -> QWidget* { return new TDlgFreeDBOptionen(Settings()); }},
 
         // Printing.
         Window<TDlgDruckauswahl>("TDlgDruckauswahl"),
