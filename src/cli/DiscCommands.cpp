@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -35,7 +36,11 @@ int RunDiscId(const QStringList& args)
         PrintError(ELocalizedError("IDS_CANNOTREADFILE", {source}).Message());
         return 1;
     }
-    const TCDInfo info(source);
+    // A TOC file names its data files relative to the current folder.
+    const QFileInfo sourceInfo(source);
+    if (sourceInfo.isFile())
+        QDir::setCurrent(sourceInfo.absolutePath());
+    const TCDInfo info(sourceInfo.absoluteFilePath());
     if (!info.DrivePresent()) {
         PrintError(ELocalizedError("IDS_CANNOTREADFILE", {source}).Message());
         return 1;

@@ -89,7 +89,9 @@ QString CddbQueryArguments(const TCDToc& toc)
     QStringList words{CddbDiscIdText(CddbDiscId(toc)), QString::number(toc.TrackCount())};
     for (const TCDTrack& t : toc.Tracks)
         words << QString::number(t.StartFrame);
-    words << QString::number(CddbDiscLength(toc));
+    // The protocol's playing length counts from the start of the disc, lead-in included,
+    // unlike the length inside the identifier.
+    words << QString::number(toc.LeadOutFrame / kCDFramesPerSecond);
     return words.join(QLatin1Char('+'));
 }
 

@@ -44,7 +44,8 @@ int CddbDiscLength(const TCDToc& toc);
 std::uint32_t CddbDiscId(const TCDToc& toc);
 // "%8.8x".
 QString CddbDiscIdText(std::uint32_t id);
-// The arguments of a query: id, count, each start in frames, the length in seconds, joined by "+".
+// The arguments of a query joined by "+": id, count, each start in frames, and the playing
+// time in seconds from the start of the disc (the lead-out in seconds).
 QString CddbQueryArguments(const TCDToc& toc);
 
 class TCDInfo {

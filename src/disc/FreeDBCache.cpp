@@ -1,5 +1,6 @@
 #include "disc/FreeDBCache.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 
 #include "disc/CDDBEntry.h"

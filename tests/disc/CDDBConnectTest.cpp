@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,7 +27,7 @@ TCDToc FamilyJewels()
     TCDToc toc;
     for (int s : {150, 15239, 29625, 45763, 61420, 75862, 91642, 108918, 123698, 139895, 153589, 169239, 188495})
         toc.Tracks.push_back({s, true});
-    toc.LeadOutFrame = 2736 * 75;
+    toc.LeadOutFrame = 2734 * 75 + 30;
     return toc;
 }
 

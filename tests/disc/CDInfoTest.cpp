@@ -87,8 +87,10 @@ TEST(CddbDiscId, DigitSumsOfTrackStartsInSeconds)
 
 TEST(CddbDiscId, QueryArguments)
 {
-    // 3 tracks at 150, 15000 and 30000 frames, 600 seconds long.
-    const TCDToc toc = MakeToc({150, 15000, 30000}, 602 * 75);
+    // 3 tracks at 150, 15000 and 30000 frames, 600 seconds long. The length of the query
+    // counts the lead-in, the one in the identifier does not.
+    const TCDToc toc = MakeToc({150, 15000, 30000}, 600 * 75 + 20);
+    EXPECT_EQ(CddbDiscLength(toc), 598);
     const QStringList words = CddbQueryArguments(toc).split(u'+');
     EXPECT_EQ(words, (QStringList{CddbDiscIdText(CddbDiscId(toc)), "3", "150", "15000", "30000", "600"}));
 }
@@ -147,7 +149,10 @@ TEST(CDInfo, ReadsATocFileImage)
     bin.close();
     QFile toc(dir.filePath("disc.toc"));
     ASSERT_TRUE(toc.open(QIODevice::WriteOnly));
-    toc.write("CD_DA\n\nTRACK AUDIO\nFILE \"disc.bin\" 0 01:00:00\n\nTRACK AUDIO\nFILE \"disc.bin\" 01:00:00 03:00:00\n");
+    // The image names its data file by full path: relative names are taken from the current folder.
+    const QByteArray binPath = bin.fileName().toUtf8();
+    toc.write("CD_DA\n\nTRACK AUDIO\nFILE \"" + binPath + "\" 0 01:00:00\n\nTRACK AUDIO\nFILE \"" + binPath +
+              "\" 01:00:00 03:00:00\n");
     toc.close();
     const TCDInfo info(toc.fileName());
     ASSERT_TRUE(info.MediaPresent());
