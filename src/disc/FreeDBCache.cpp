@@ -1,6 +1,7 @@
 #include "disc/FreeDBCache.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include "disc/CDDBEntry.h"
@@ -18,7 +19,8 @@ TFreeDBCache& TFreeDBCache::Instance()
 bool TFreeDBCache::Find(const QString& discId, QStringList& lines) const
 {
     lines.clear();
-    if (!IsCddbDiscId(discId) || FFileName.isEmpty())
+    // A look-up creates nothing: the file comes with the first entry stored.
+    if (!IsCddbDiscId(discId) || FFileName.isEmpty() || !QFileInfo::exists(FFileName))
         return false;
     try {
         TTXCompoundFile file;
