@@ -1,7 +1,7 @@
 # VornixLabel: set-up, build, run and test on Debian 12.
 PACKAGES := g++ cmake ninja-build ccache pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins qt6-translations-l10n \
-	libfreetype-dev libfontconfig-dev libcdio-dev libcups2 \
+	libfreetype-dev libfontconfig-dev libcdio-dev qtkeychain-qt6-dev libcups2 \
 	libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev \
 	fonts-liberation2 fonts-dejavu-core fonts-opensymbol xvfb xauth poppler-utils emf2svg \
 	desktop-file-utils appstream man-db

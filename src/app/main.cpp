@@ -25,6 +25,7 @@
 #include "platform/dialogs/QtUiServices.h"
 #include "printing/TPrinterSupport.h"
 #include "richtext/dialogs/CharSymbolDlg.h"
+#include "disc/dialogs/DlgTrefferAuswahl.h"
 #include "richtext/dialogs/DlgRTFText.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
 #include "richtext/dialogs/RTFTableDlg.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
     InstallCharSymbolDialog();
     InstallRTFTableDialog();
     InstallWordartDialog();
+    InstallCDDBDialogs();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();
 

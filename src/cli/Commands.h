@@ -4,7 +4,9 @@
 #include <QStringList>
 
 int RunBarcode(const QStringList& args);
+int RunCddbEntry(const QStringList& args);
 int RunConvert(const QStringList& args);
+int RunDiscId(const QStringList& args);
 int RunInfo(const QStringList& args);
 int RunNew(const QStringList& args);
 int RunPicture(const QStringList& args);

@@ -39,6 +39,13 @@ const char* kUsage =
     "                     Matrix, PDF417, Aztec, GS1 forms), through the barcode figures, on white,\n"
     "                     to PNG, PDF, SVG or EMF; 'barcode --help' lists the names.\n"
     "  rtf-tokens FILE    Print the tokens the rich text reader builds from an RTF file as JSON.\n"
+    "  disc-id IMAGE.cue|IMAGE.toc|DEVICE\n"
+    "                     Print the CD database identifier of an audio CD in a drive or a disc image,\n"
+    "                     with the track starts in frames (lead-in included), as JSON.\n"
+    "  cddb-entry FILE    Read a CD database entry, or a server's answer to a read, as the program\n"
+    "                     accepts it and print disc title, artist, year, genre (the entry's own,\n"
+    "                     else its category) and track titles as JSON; exit 1 with the reason when\n"
+    "                     the program would refuse it.\n"
     "  stocks             Print the label stocks to choose from (the built-in catalogue, then\n"
     "                     the user's own stocks) as a JSON array, each with its number.\n"
     "\n"
@@ -88,6 +95,10 @@ int main(int argc, char** argv)
         return RunPrint(args);
     if (command == "rtf-tokens")
         return RunRtfTokens(args);
+    if (command == "disc-id")
+        return RunDiscId(args);
+    if (command == "cddb-entry")
+        return RunCddbEntry(args);
     if (command == "stocks")
         return RunStocks(args);
     std::fprintf(stderr, "vornixlabel-cli: unknown command '%s'\n\n%s", qPrintable(command), kUsage);

@@ -174,6 +174,21 @@ constexpr TDefault kDefaults[] = {
     {"IDS_PICTUREFILTER",
      "Grafiken (*.png, *.jpg, *.bmp, *.gif, *.tif, *.webp, *.ico, *.wmf, *.emf)|"
      "*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.webp;*.ico;*.wmf;*.emf|alle Dateien (*.*)|*.*"},
+    // Audio CDs and the online CD database.
+    {"IDS_CDINFO1",
+     "Das CD ROM Laufwerk wird exklusiv von einer anderen Anwendung verwendet. Die Trackdaten können nicht gelesen "
+     "werden"},
+    {"IDS_CDINFO2", "Es befindet sich keine Audio-CD im Laufwerk."},
+    {"IDS_CDINFO3", "Die CD wurde nicht in der Datenbank gefunden."},
+    {"IDS_CDINFO4", "Unerwartete Antwort - %s"},
+    {"IDS_CDNODRIVE", "Es wurde kein CD-Laufwerk gefunden."},
+    {"IDS_CDDBTIMEOUT", "Der CD-Datenbankserver hat nicht rechtzeitig geantwortet."},
+    {"IDS_CDDBCANCELLED", "Die Anfrage an die CD-Datenbank wurde abgebrochen."},
+    {"IDS_CDDBTOOLARGE", "Die Antwort der CD-Datenbank ist zu groß und wurde verworfen."},
+    {"IDS_CDDBTRUNCATED", "Die Antwort der CD-Datenbank ist unvollständig."},
+    {"IDS_CDDBBADANSWER", "Die Antwort der CD-Datenbank ist ungültig."},
+    {"IDS_CDDBNETERROR", "Die CD-Datenbank ist nicht erreichbar: %s"},
+    {"IDS_PROXYPASSWORD", "Kennwort für den Proxy-Benutzer %s:"},
 };
 
 // Key names used in shortcut texts.

@@ -20,6 +20,8 @@ constexpr TExclusion kExclusions[] = {
     {"TKtDruckDlg", "cbDrucker", "Items"},
     {"TCILDruckDlg", "cbDrucker", "Items"},
     {"TDlgSelPrinter", "lbDrucker", "Items"},
+    {"TDlgFreeDBOptionen", "lbServer", "Items"},
+    {"TDlgTrefferAuswahl", "lbTreffer", "Items"},
     // Printer details and values shown in labels; texts that code sets from message keys.
     {"TDlgDruckauswahl", "DlgDruckauswahl", "Caption"},
     {"TDlgDruckauswahl", "lblDruckpositionHorz", "Caption"},

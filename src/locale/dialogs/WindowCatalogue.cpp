@@ -13,6 +13,8 @@
 #include "figures/dialogs/DlgFill.h"
 #include "fields/dialogs/DlgVideoFelder.h"
 #include "fields/dialogs/ZaehlerfeldDlg.h"
+#include "disc/dialogs/DlgFreeDBOptionen.h"
+#include "disc/dialogs/DlgTrefferAuswahl.h"
 #include "figures/dialogs/DlgFeldAuswahl.h"
 #include "figures/dialogs/DlgPosition.h"
 #include "figures/dialogs/DlgStift.h"
@@ -97,6 +99,10 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgTextbausteine>("TDlgTextbausteine"),
         Window<TCharSymbolDlg>("TCharSymbolDlg"),
         Window<TRTFTableDlg>("TRTFTableDlg"),
+
+        // Audio CDs.
+        Window<TDlgTrefferAuswahl>("TDlgTrefferAuswahl"),
+        {QStringLiteral("TDlgFreeDBOptionen"), []() -> QWidget* { return new TDlgFreeDBOptionen(Settings()); }},
 
         // Printing.
         Window<TDlgDruckauswahl>("TDlgDruckauswahl"),
