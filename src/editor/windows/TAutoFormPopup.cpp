@@ -84,8 +84,9 @@ void TAutoFormPopupForm::ShowBeside(QWidget* button)
         if (at.y() + height() > area.bottom() + 1)
             at.setY(std::max(area.top(), area.bottom() + 1 - height()));
     }
-    move(at);
     show();
+    // Placed once shown: a window placed before it exists may be shifted by its frame.
+    move(at);
     raise();
     activateWindow();
     setFocus();
