@@ -19,7 +19,7 @@ constexpr TColor kPreviewPen = RGB(128, 128, 255);
 TAutoForm::TAutoForm(TFigureOwner* owner) : TEllipse(owner)
 {
     FKind = fkAutoForm;
-    AdoptShape(CreateAutoShape(DefaultShapeClass()));
+    AdoptShape(CreateAutoShape(NewShapeClass()));
 }
 
 void TAutoForm::AdoptShape(std::unique_ptr<TAbstractAutoShape> shape)

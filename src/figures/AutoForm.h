@@ -14,8 +14,10 @@ class TAutoForm : public TEllipse {
 public:
     explicit TAutoForm(TFigureOwner* owner);
 
-    // The shape class of a new autoform until the user picks another.
+    // The shape the editor draws until the user picks another in the flyout.
     static QString DefaultShapeClass() { return QStringLiteral("TPfeilShape"); }
+    // The shape a newly constructed autoform holds (a record or the editor replaces it).
+    static QString NewShapeClass() { return QStringLiteral("TBanderoleShape"); }
 
     // A new shape of the class when it differs (case-insensitively) from the current one; an
     // unknown name gives the rectangle shape with the registry's message. Parameters of the

@@ -157,4 +157,36 @@ TEST_F(AutoFormTest, ParameterHandlesDragTheShapeWithinRange)
     EXPECT_FLOAT_EQ(tracker->HotTrack().Items[0].XValue, -0.25f);
 }
 
+TEST_F(AutoFormTest, MultiPartShapesKeepTheirLimitsThroughHandlesRecordsAndSnapshots)
+{
+    EXPECT_EQ(MakeFigure<TAutoForm>(&FDoc)->ShapeClass(), "TBanderoleShape");
+
+    // The ribbon's thickness is held back by the arch: the handle stops where the ends
+    // would leave the box, and the tracker gets the narrowed limit.
+    auto form = MakeForm("TBandOGekrShape");
+    auto* tracker = dynamic_cast<TRectTracker*>(form->Tracker());
+    ASSERT_NE(tracker, nullptr);
+    SetItem(*form, 1, 0, 0.5f);
+    const float limit = (0.5f + 0.47f) / 1.15f - 0.5f;
+    EXPECT_NEAR(form->Shape().HotTrackItem(1).YValue, limit, 1e-5);
+    EXPECT_EQ(tracker->HotTrack(), form->Shape().HotTrack());
+
+    const QByteArray record = RecordOf(*form);
+    TMemoryStream stream(record);
+    TEtikettFiler filer;
+    filer.FStream = &stream;
+    TReadFigureResult read = ReadFigure(filer, &FDoc);
+    auto* loaded = dynamic_cast<TAutoForm*>(read.Figure.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->ShapeClass(), "TBandOGekrShape");
+    EXPECT_EQ(RecordOf(*loaded), record);
+
+    const QByteArray snapshot = SnapshotOf(*form);
+    form->SetShapeClass("TSonneShape");
+    TMemoryStream s(snapshot);
+    form->ReadSnapshot(s);
+    EXPECT_EQ(form->ShapeClass(), "TBandOGekrShape");
+    EXPECT_EQ(SnapshotOf(*form), snapshot);
+}
+
 } // namespace

@@ -43,6 +43,7 @@
 #include "editor/windows/TMMWindow.h"
 #include "editor/windows/TRuler.h"
 #include "editor/windows/ToolIcons.h"
+#include "figures/AutoForm.h"
 #include "figures/CustomTracker.h"
 #include "figures/Ellipse.h"
 #include "figures/FieldText.h"
@@ -147,6 +148,12 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
     };
     SetFigureMaker(tcRectangle, closed(std::type_identity<TRechteck>{}));
     SetFigureMaker(tcEllipse, closed(std::type_identity<TEllipse>{}));
+    // The autoform draws the shape last picked in the flyout.
+    SetFigureMaker(tcAutoForm, [closed](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        std::unique_ptr<TFigure> f = closed(std::type_identity<TAutoForm>{})(c, a, b);
+        static_cast<TAutoForm&>(*f).SetShapeClass(c.FShapeName);
+        return f;
+    });
     // The barcode's dialog comes first; cancelling it creates nothing.
     SetFigureMaker(tcBarcode, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
         auto f = MakeFigure<TBarcode>(&c.Document());
@@ -570,6 +577,14 @@ void TChild::ApplyTextDefaults(TFigure& figure) const
     // Round text is set left, centred or right of its start angle; it has no justification.
     const bool round = figure.Kind() == fkRotateRTFText || figure.Kind() == fkRotateText;
     figure.SetTextAlignment(round && d.HAlign > 2 ? 1 : d.HAlign, d.VAlign);
+}
+
+void TChild::SetShapeName(const QString& className)
+{
+    if (className.isEmpty())
+        return;
+    FShapeName = className;
+    FRubberShape.reset();
 }
 
 bool TChild::ToolAvailable(int tool) const
@@ -1885,6 +1900,12 @@ void TChild::PaintOverlay(TScaleCanvas& canvas)
         device.LineTo(to.X, to.Y);
     } else if (FTool == tcEllipse) {
         device.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+    } else if (FTool == tcAutoForm) {
+        if (!FRubberShape)
+            FRubberShape = CreateAutoShape(FShapeName);
+        FRubberShape->SetGeometry((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, r.Right - r.Left,
+                                  r.Bottom - r.Top, 0);
+        FRubberShape->DrawOutline(device);
     } else {
         device.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
     }

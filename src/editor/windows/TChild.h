@@ -17,6 +17,7 @@
 #include "editor/windows/ToolCodes.h"
 #include "locale/dialogs/FormLocalizer.h"
 #include "platform/Types.h"
+#include "shapes/AutoShape.h"
 
 class QLabel;
 class QMenu;
@@ -51,6 +52,9 @@ public:
     TRuler& HorizontalRuler() { return *FRulerH; }
     TRuler& VerticalRuler() { return *FRulerV; }
     int Tool() const { return FTool; }
+    // The shape class the autoform tool (code 14) draws, as the shape flyout picked it.
+    QString ShapeName() const { return FShapeName; }
+    void SetShapeName(const QString& className);
     bool Modified() const;
 
     // The editor-wide grid step in mm. Values outside 0.001...100 mm or not finite read
@@ -311,7 +315,9 @@ private:
     bool FShowBorders = false;
     TBorderInset FBorder;
     QRectF FVisibleArea{-1000, -1000, 2000, 2000};
-    QString FShapeName = QStringLiteral("TPfeilShape");
+    QString FShapeName = QStringLiteral("TPfeilShape"); // until the flyout picks another
+    // The rubber band of the autoform tool: a shape of FShapeName.
+    std::unique_ptr<TAbstractAutoShape> FRubberShape;
     std::map<int, TFigureMaker> FMakers;
     bool FUpdatingTabs = false;
     static constexpr int kNoCursor = -1000;

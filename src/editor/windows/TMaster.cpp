@@ -31,6 +31,7 @@
 #include "editor/windows/TChild.h"
 #include "editor/windows/TColorBar.h"
 #include "editor/windows/TColorPopup.h"
+#include "editor/windows/TAutoFormPopup.h"
 #include "editor/windows/TFormatToolbar.h"
 #include "editor/windows/TMMWindow.h"
 #include "editor/windows/TPenWidthButton.h"
@@ -355,7 +356,13 @@ void TMaster::BuildActions()
     };
     for (const auto& tool : tools) {
         const int code = tool.Code;
-        QAction* action = MakeChildAction(tool.Name, tool.Caption, {}, [code](TChild& c) { c.SetTool(code); });
+        // The autoform's button opens the shape flyout; picking a shape selects the tool.
+        QAction* action = MakeChildAction(tool.Name, tool.Caption, {}, [this, code](TChild& c) {
+            if (code == tcAutoForm && FShapeButton)
+                FShapeButton->OpenPopup();
+            else
+                c.SetTool(code);
+        });
         action->setCheckable(true);
         action->setIcon(ToolIcon(code));
         FToolGroup->addAction(action);
@@ -511,6 +518,27 @@ void TMaster::AddToolButton(QToolBar* bar, QAction* action, const QString& butto
         button->setObjectName(buttonName);
 }
 
+void TMaster::AddShapeButton(QAction* action)
+{
+    FShapeButton = new TAutoFormPopupButton(FDrawBar);
+    FShapeButton->setObjectName(action->objectName());
+    FShapeButton->setDefaultAction(action);
+    QAction* holder = FDrawBar->addWidget(FShapeButton);
+    // The toolbar shows the button as the tool's action says.
+    holder->setVisible(action->isVisible());
+    connect(action, &QAction::changed, holder, [holder, action] { holder->setVisible(action->isVisible()); });
+    connect(FShapeButton, &TAutoFormPopupButton::shapePicked, this, [this](const QString& className) {
+        if (TChild* child = ActiveChild()) {
+            child->SetShapeName(className);
+            child->SetTool(tcAutoForm);
+        }
+    });
+    connect(FShapeButton, &TAutoFormPopupButton::pickCancelled, this, [this] {
+        if (TChild* child = ActiveChild())
+            child->SetTool(tcSelect);
+    });
+}
+
 void TMaster::BuildToolbars()
 {
     FMainBar = addToolBar(QStringLiteral("Symbolleiste"));
@@ -554,8 +582,12 @@ void TMaster::BuildToolbars()
     FDrawBar->setObjectName(QStringLiteral("tbWerkzeuge"));
     FDrawBar->setIconSize(QSize(22, 22));
     addToolBar(Qt::LeftToolBarArea, FDrawBar);
-    for (const auto& [code, action] : FToolActions)
-        AddToolButton(FDrawBar, action, action->objectName());
+    for (const auto& [code, action] : FToolActions) {
+        if (code == tcAutoForm)
+            AddShapeButton(action);
+        else
+            AddToolButton(FDrawBar, action, action->objectName());
+    }
 
     auto* colors = new QToolBar(QStringLiteral("Farben"), this);
     colors->setObjectName(QStringLiteral("tbFarben"));

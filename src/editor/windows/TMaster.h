@@ -16,6 +16,7 @@
 #include "editor/TLast4Files.h"
 #include "locale/dialogs/FormLocalizer.h"
 
+class TAutoFormPopupButton;
 class QAction;
 class QActionGroup;
 class QMdiArea;
@@ -48,6 +49,7 @@ public:
     TColorBar* ColorBar() const { return FColorBar; }
     QToolBar* MainToolbar() const { return FMainBar; }
     QToolBar* DrawToolbar() const { return FDrawBar; }
+    TAutoFormPopupButton* ShapeButton() const { return FShapeButton; }
     // A command-state refresh is waiting to run.
     bool CommandStatesPending() const { return FRefreshPending; }
 
@@ -105,6 +107,7 @@ private:
                              std::function<void(TChild&)> command);
     QAction* MakeToggle(const QString& name, const QString& caption, std::function<void(TChild&, bool)> command);
     void AddToolButton(QToolBar* bar, QAction* action, const QString& buttonName);
+    void AddShapeButton(QAction* action);
 
     TChild* CreateChild();
     QMdiSubWindow* AddChildWindow(TChild* child);
@@ -137,6 +140,8 @@ private:
     QMdiArea* FMdi = nullptr;
     QToolBar* FMainBar = nullptr;
     QToolBar* FDrawBar = nullptr;
+    // The autoform tool's button, which opens the shape flyout.
+    TAutoFormPopupButton* FShapeButton = nullptr;
     TFormatToolbar* FFormat = nullptr;
     TColorBar* FColorBar = nullptr;
     QActionGroup* FToolGroup = nullptr;
