@@ -1,6 +1,7 @@
 #include "richtext/RTFText.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtEndian>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <bit>
 #include <numbers>
+#include <optional>
 
 #include "document/Etifiler.h"
 #include "document/uStreamHelp.h"
@@ -477,7 +479,9 @@ void TRTFText::DrawContent(TScaleCanvas& canvas, const TSuchTabelle* table, bool
 
     // Placeholders are replaced for this drawing only; the stored tokens come back after.
     std::vector<std::pair<int, QString>> replaced;
+    std::optional<std::vector<TRTFToken>> ownTokens;
     if (table != nullptr) {
+        bool breaks = false;
         for (int i = 0; i < FDrawer.Count(); ++i) {
             TRTFToken& t = FDrawer.Tokens(i);
             if (t.Kind != rtkWord || !t.Text.contains(QLatin1Char('{')))
@@ -486,18 +490,50 @@ void TRTFText::DrawContent(TScaleCanvas& canvas, const TSuchTabelle* table, bool
             if (value != t.Text) {
                 replaced.emplace_back(i, t.Text);
                 t.Text = value;
+                breaks = breaks || value.contains(u'\n') || value.contains(u'\r');
             }
         }
-        if (!replaced.empty()) {
+        if (breaks) {
+            // A value with line breaks (an address from a data row) breaks the paragraph there.
+            std::vector<TRTFToken> tokens;
+            tokens.reserve(std::size_t(FDrawer.Count()) + 4);
+            static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+            for (const TRTFToken& t : FDrawer.TokenList()) {
+                if (t.Kind != rtkWord || !(t.Text.contains(u'\n') || t.Text.contains(u'\r'))) {
+                    tokens.push_back(t);
+                    continue;
+                }
+                const QStringList lines = t.Text.split(lineBreak);
+                for (qsizetype k = 0; k < lines.size(); ++k) {
+                    if (k > 0) {
+                        TRTFToken paragraph = t;
+                        paragraph.Kind = rtkParagraph;
+                        paragraph.Text.clear();
+                        tokens.push_back(paragraph);
+                    }
+                    TRTFToken word = t;
+                    word.Text = lines.at(k);
+                    tokens.push_back(word);
+                }
+            }
+            for (const auto& [i, text] : replaced)
+                FDrawer.Tokens(i).Text = text;
+            ownTokens = FDrawer.TokenList();
+            FDrawer.SetTokenList(std::move(tokens));
+            replaced.clear();
+        }
+        if (!replaced.empty() || ownTokens) {
             FDrawer.Measure(720);
             FDrawer.Layout(width);
         }
     }
     TRect textRect;
     FDrawer.DrawInBox(canvas, FHAlign, FVAlign, FAngle, width, height, cx, cy, textRect);
-    if (!replaced.empty()) {
+    if (!replaced.empty() || ownTokens) {
         for (const auto& [i, text] : replaced)
             FDrawer.Tokens(i).Text = text;
+        if (ownTokens)
+            FDrawer.SetTokenList(std::move(*ownTokens));
         FDrawer.Measure(720);
         FDrawer.Layout(width);
     }

@@ -233,10 +233,18 @@ TEST(CliDataPrint, RowsQueriesAndRenderingOneRow)
     run = RunCli({"render", lab, "--data", csv, "--row", "7", "-o", png});
     ASSERT_EQ(run.exitCode, 0) << run.err.constData();
     QStringList texts;
-    for (const TWord& w : Words(png))
+    double streetY = 0, suiteY = 0;
+    for (const TWord& w : Words(png)) {
         texts << w.Text;
+        if (w.Text == QLatin1String("Street"))
+            streetY = w.Y;
+        if (w.Text == Suite(7))
+            suiteY = w.Y;
+    }
     EXPECT_TRUE(texts.contains(Name(7))) << texts.join(u' ').toStdString();
     EXPECT_TRUE(texts.contains(Code(7)));
+    // The line break inside the quoted address starts a new line on the label.
+    EXPECT_GT(suiteY - streetY, 2.5);
     EXPECT_NE(RunCli({"render", lab, "--data", csv, "--row", "31", "-o", png}).exitCode, 0);
 }
 
