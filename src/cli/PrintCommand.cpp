@@ -181,6 +181,9 @@ int RunPrint(const QStringList& args)
         return Usage("no label file given");
     if (output.isEmpty() == printer.isEmpty())
         return Usage("give either -o OUT.pdf or --printer NAME");
+    // With data the rows decide how many labels print; a sheet count would be ignored.
+    if (!dataFile.isEmpty() && options.BySheets)
+        return Usage("--sheets cannot be used with --data (each row prints once; --labels N repeats it)");
     if (dataFile.isEmpty() && (!rowSpec.isEmpty() || !copiesColumn.isEmpty() || !data.Table.isEmpty()
                                || !data.Query.isEmpty()))
         return Usage("--rows, --copies-column, --table and --query need --data");

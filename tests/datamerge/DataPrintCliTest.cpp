@@ -267,6 +267,7 @@ TEST(CliDataPrint, BadDataPrintNothingAndSayWhere)
         {"Name,Code\nA,1\n", {"--copies-column", "Stk"}, 1, "Stk"},
         {"Name,Code\nA,1\n", {"--rows", "0"}, 2, "--rows"},
         {"Name,Code\nA,1\n", {"--encoding", "latin9"}, 2, "--encoding"},
+        {"Name,Code\nA,1\n", {"--sheets", "2"}, 2, "--sheets"},
         {"Name,Code\n,\n", {}, 1, "no label"},
     };
     for (const TCase& c : cases) {
@@ -281,6 +282,35 @@ TEST(CliDataPrint, BadDataPrintNothingAndSayWhere)
     const QString csv = WriteFile(dir, "bad.csv", "Name,Code\nA,1\nB,\"2\n");
     const QString err = QString::fromUtf8(RunCli({"print", lab, "--data", csv, "-o", pdf}).err);
     EXPECT_TRUE(err.contains(QRegularExpression(QStringLiteral("bad\\.csv, \\D+ 3, \\D+ 3: ")))) << err.toStdString();
+}
+
+// Texts are rich texts once loaded: a column name with a blank or a hyphen spans several
+// words of the text and still resolves; a name nobody has stays as written.
+TEST(CliDataPrint, ColumnNamesWithBlanksResolveInRichTexts)
+{
+    if (!HaveTextTool())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    TLabelDocument doc;
+    TEinzelEtikett& design = doc.Design(0);
+    design.SetUndoSuspended(true);
+    auto text = MakeFigure<TText>(&doc);
+    text->SetCenterX(30);
+    text->SetCenterY(10);
+    text->SetWidth(55);
+    text->SetHeight(15);
+    text->SetText(QStringLiteral("{First Name}/{Post-Code} { Post-Code } {No Such}"));
+    design.AddFigure(std::move(text), false);
+    const QString lab = dir.filePath("names.lab");
+    TEtikettFiler(&doc).SaveToFile(lab);
+    const QString csv = WriteFile(dir, "names.csv", "First Name,Post-Code\nAnn,12\n");
+    const QString pdf = dir.filePath("names.pdf");
+    const TCliRun run = RunCli({"render", lab, "--data", csv, "--row", "1", "-o", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+    QStringList texts;
+    for (const TWord& w : Words(pdf))
+        texts << w.Text;
+    EXPECT_EQ(texts.join(u' '), QStringLiteral("Ann/12 { Post-Code } {No Such}"));
 }
 
 TEST(CliDataPrint, HelpTellsOfTheDataOptions)

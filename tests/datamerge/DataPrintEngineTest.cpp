@@ -66,7 +66,6 @@ protected:
         return result;
     }
 
-    TFakeUiServices FUi;
     TEtikett FSheet = Sheet();
     TFakeOutput FOutput;
     std::vector<TPrintedLabel> FJournal;
