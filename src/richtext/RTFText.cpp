@@ -561,8 +561,8 @@ void TRTFText::DrawContent(TScaleCanvas& canvas, const TSuchTabelle* table, bool
     TRect textRect;
     FDrawer.DrawInBox(canvas, FHAlign, FVAlign, FAngle, width, height, cx, cy, textRect);
     if (ownTokens) {
+        // The stored tokens come back measured; only the lines are laid out again.
         FDrawer.SetTokenList(std::move(*ownTokens));
-        FDrawer.Measure(720);
         FDrawer.Layout(width);
     }
     if (screen)
