@@ -1,6 +1,6 @@
 # VornixLabel: set-up, build, run and test on Debian 12.
 PACKAGES := g++ cmake ninja-build ccache pkg-config \
-	qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite qt6-image-formats-plugins qt6-qpa-plugins qt6-translations-l10n \
+	qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins qt6-translations-l10n \
 	libfreetype-dev libfontconfig-dev libcdio-dev libcups2 \
 	libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev \
 	fonts-liberation2 fonts-dejavu-core fonts-opensymbol xvfb xauth poppler-utils emf2svg
@@ -8,6 +8,8 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SHELL := /bin/bash
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# Qt SQL's SQLite driver: rows to print from databases.
+PACKAGES += libqt6sql6-sqlite
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
