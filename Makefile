@@ -10,6 +10,8 @@ PACKAGE_PACKAGES := dpkg-dev file
 
 SHELL := /bin/bash
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# Qt SQL's SQLite driver: rows to print from databases.
+PACKAGES += libqt6sql6-sqlite
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test

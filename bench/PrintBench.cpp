@@ -1,5 +1,5 @@
 // Printing to a PDF file through the print engine: sheets of a design with ten figures, the
-// barcode label job, and numbered labels. Counters: peak resident memory of the run (MB) and,
+// barcode label job, numbered labels and labels from the rows of a table file. Counters: peak resident memory of the run (MB) and,
 // for the label jobs, the size of the PDF.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +12,8 @@
 #include <sys/resource.h>
 
 #include "barcodes/Barcode.h"
+#include "data/CsvReader.h"
+#include "document/Etifiler.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TLabelDocument.h"
 #include "fields/Zaehlerfeld.h"
@@ -19,6 +21,7 @@
 #include "figures/Figures.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
+#include "figures/Text.h"
 #include "platform/PrinterDevice.h"
 #include "printing/DocumentPrintSource.h"
 #include "printing/TEtikettPrinter.h"
@@ -191,5 +194,66 @@ void BM_PrintCountedLabelsToPdf(benchmark::State& state)
     PrintLabelJob(state, doc, dir.filePath("counted.pdf"));
 }
 BENCHMARK(BM_PrintCountedLabelsToPdf)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Printing from data: range(0) rows of a CSV file (name, a quoted two-line address with a
+// comma, town, code) read and printed, each on a label of three text lines and a Code 128.
+// The design goes through a label file, so its texts are rich texts as in the program.
+void BM_PrintCsvRowsToPdf(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    {
+        TLabelDocument doc;
+        SetA4Sheet(doc);
+        doc.Sheet().SetMarginTop(0.5f);
+        TEinzelEtikett& design = doc.Design(0);
+        design.SetUndoSuspended(true);
+        const struct {
+            const char* text;
+            double top, height;
+        } lines[] = {{"{Name}", 1, 6}, {"{Address}", 7, 11}, {"{Town}", 18, 6}};
+        for (const auto& l : lines) {
+            auto text = MakeFigure<TText>(&doc);
+            text->SetCenterX(35);
+            text->SetCenterY(l.top + l.height / 2);
+            text->SetWidth(66);
+            text->SetHeight(l.height);
+            text->SetFontSize(9);
+            text->SetText(QString::fromLatin1(l.text));
+            design.AddFigure(std::move(text), false);
+        }
+        auto code = MakeFigure<TBarcode>(&doc);
+        code->SetCenterX(35);
+        code->SetCenterY(30);
+        code->SetWidth(50);
+        code->SetHeight(11);
+        code->Barcode().SetKind(bkCode128);
+        code->Barcode().SetText(QStringLiteral("{Code}"));
+        design.AddFigure(std::move(code), false);
+        TEtikettFiler(&doc).SaveToFile(dir.filePath("rows.lab"));
+    }
+    TLabelDocument doc;
+    TEtikettFiler(&doc).LoadFromFile(dir.filePath("rows.lab"));
+    QByteArray csv = "Name,Address,Town,Code\r\n";
+    for (int i = 1; i <= state.range(0); ++i)
+        csv += QStringLiteral("Name%1 Surname,\"Street %1, Flat %2\r\nSuite %1\",Town%1,C%1X\r\n")
+                   .arg(i)
+                   .arg(i % 7)
+                   .toUtf8();
+    const QString file = dir.filePath("rows.pdf");
+    double peak = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        TPrintJobOptions options;
+        options.Data = std::make_shared<TDataTable>(ReadCsv(csv, QStringLiteral("rows.csv")));
+        options.SetMissing(1, true);
+        if (!PrintToPdf(doc, options, file))
+            state.SkipWithError("the job did not print");
+        peak = std::max(peak, PeakMB());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peak_MB"] = peak;
+    state.counters["pdf_MB"] = QFileInfo(file).size() / 1e6;
+}
+BENCHMARK(BM_PrintCsvRowsToPdf)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <algorithm>
 
+#include "data/DataTable.h"
 #include "figures/CustomTracker.h"
 #include "figures/ScaleCanvas.h"
 
@@ -120,7 +121,22 @@ bool TBarcode::HitTest(TPoint point)
     return canvas->PointInRegion(FBarcode.GetRegion(*canvas), point.X, point.Y);
 }
 
-void TBarcode::BindData(const TDataRecord*) {}
+void TBarcode::BindData(const TDataRecord* record)
+{
+    if (record == nullptr) {
+        if (FOwnText && *FOwnText != FBarcode.Text())
+            FBarcode.SetText(*FOwnText);
+        FOwnText.reset();
+        return;
+    }
+    if (!FOwnText)
+        FOwnText = FBarcode.Text();
+    QString text;
+    if (FBarcode.DataField().isEmpty() || !record->Value(FBarcode.DataField(), text))
+        text = SubstituteColumns(*FOwnText, *record);
+    if (text != FBarcode.Text())
+        FBarcode.SetText(text);
+}
 
 void TBarcode::WriteData(TEtikettFiler& filer)
 {

@@ -3,6 +3,7 @@
 // box. The engine gets the figure's geometry before every draw, bounds or hit test.
 
 #include <functional>
+#include <optional>
 
 #include "barcodes/KtBarcode.h"
 #include "figures/Rechteck.h"
@@ -21,7 +22,9 @@ public:
     void Print(TScaleCanvas& canvas) override;
     void PaintClipped(TScaleCanvas& canvas) override;
     bool HitTest(TPoint point) override;
-    // No record source exists: the data field name is kept but never replaces the text.
+    // Printing from data: the column named by the data field, else the text with column
+    // placeholders ({Name}) replaced, is the symbol's text for this label; no record puts the
+    // figure's own text back.
     void BindData(const TDataRecord* record) override;
 
     void WriteData(TEtikettFiler& filer) override;
@@ -48,6 +51,7 @@ private:
     void DrawOn(TScaleCanvas& canvas);
 
     TKtBarcode FBarcode;
+    std::optional<QString> FOwnText; // the text before a data row replaced it
 };
 
 // The barcode dialog as model code sees it: edits the engine's settings, true on OK. The

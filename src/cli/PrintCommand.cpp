@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "data/DataSource.h"
 #include "document/Etifiler.h"
 #include "document/TLabelDocument.h"
 #include "locale/Localizer.h"
@@ -28,7 +29,17 @@ const char* kPrintUsage =
     "  --range all|selection|FROM-TO   designs of one-label stocks\n"
     "  --style inkjet|laser  disc labels: vector printing or the page as a bitmap\n"
     "  --no-clip             stocks with label regions (disc rings, round labels): print\n"
-    "                        as plain labels, not clipped into the regions\n";
+    "                        as plain labels, not clipped into the regions\n"
+    "printing from data (each label takes the next row; {Column} in texts and barcodes\n"
+    "takes its value; --labels and --copies then repeat each row):\n"
+    "  --data FILE           a CSV/TSV file or an SQLite database\n"
+    "  --separator S         , ; | or tab (default: detected)\n"
+    "  --encoding E          auto, utf-8, utf-16, utf-16le, utf-16be or cp1252 (default auto)\n"
+    "  --no-header           the first row is data; columns are named 1, 2, ...\n"
+    "  --rows LIST           data rows to print, from 1: all, 5, 2-500, 3-, 1-3,7 (default all)\n"
+    "  --copies-column NAME  a column telling how often each row prints\n"
+    "  --table NAME          database: the table (default: the only one)\n"
+    "  --query 'SELECT ...'  database: a single SELECT instead of a table\n";
 
 int Usage(const char* problem = nullptr)
 {
@@ -83,6 +94,9 @@ int RunPrint(const QStringList& args)
     std::vector<int> missing;
     bool noClip = false;
     bool quiet = false;
+    QString dataFile, rowSpec;
+    TDataSourceOptions data;
+    QString copiesColumn;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -135,7 +149,28 @@ int RunPrint(const QStringList& args)
             options.AsBitmap = s == "laser";
         } else if (a == "--no-clip")
             noClip = true;
-        else if (a == "-q" || a == "--quiet")
+        else if (a == "--data" && hasValue)
+            dataFile = value();
+        else if (a == "--separator" && hasValue) {
+            if (!ParseSeparator(value(), data.Csv.Separator))
+                return Usage("--separator takes , ; | or tab");
+        } else if (a == "--encoding" && hasValue) {
+            if (!ParseTextEncoding(value(), data.Csv.Encoding))
+                return Usage("--encoding takes auto, utf-8, utf-16, utf-16le, utf-16be or cp1252");
+        } else if (a == "--no-header")
+            data.Csv.Header = false;
+        else if (a == "--rows" && hasValue)
+            rowSpec = value();
+        else if (a == "--copies-column" && hasValue)
+            copiesColumn = value();
+        else if (a == "--table" && hasValue)
+            data.Table = value();
+        else if (a == "--query" && hasValue)
+            data.Query = value();
+        else if (a == "-h" || a == "--help") {
+            std::fputs(kPrintUsage, stdout);
+            return 0;
+        } else if (a == "-q" || a == "--quiet")
             quiet = true;
         else if (!a.startsWith('-') && file.isEmpty())
             file = a;
@@ -146,12 +181,35 @@ int RunPrint(const QStringList& args)
         return Usage("no label file given");
     if (output.isEmpty() == printer.isEmpty())
         return Usage("give either -o OUT.pdf or --printer NAME");
+    // With data the rows decide how many labels print; a sheet count would be ignored.
+    if (!dataFile.isEmpty() && options.BySheets)
+        return Usage("--sheets cannot be used with --data (each row prints once; --labels N repeats it)");
+    if (dataFile.isEmpty() && (!rowSpec.isEmpty() || !copiesColumn.isEmpty() || !data.Table.isEmpty()
+                               || !data.Query.isEmpty()))
+        return Usage("--rows, --copies-column, --table and --query need --data");
 
     try {
         TLabelDocument doc;
         TEtikettFiler filer(&doc);
         filer.LoadFromFile(file);
         doc.SetClipToLabels(!noClip);
+
+        // The data are read whole before anything is printed: bad data print nothing.
+        if (!dataFile.isEmpty()) {
+            auto table = std::make_shared<TDataTable>(LoadDataSource(dataFile, data));
+            if (!rowSpec.isEmpty()) {
+                std::vector<int> rows;
+                if (!ParseRowSelection(rowSpec, table->RowCount(), rows))
+                    return Usage("--rows takes all, N, FROM-TO, FROM- or a list of them");
+                options.DataRows = std::move(rows);
+            }
+            options.Data = table;
+            options.CopiesColumn = copiesColumn;
+            if (options.DataLabels().empty()) {
+                std::fputs("vornixlabel-cli print: the data give no label to print\n", stderr);
+                return 1;
+            }
+        }
 
         if (!designs.empty()) {
             options.SelectedDesigns.assign(std::size_t(doc.DesignCount()), false);

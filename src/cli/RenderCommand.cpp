@@ -5,10 +5,12 @@
 
 #include "cli/Commands.h"
 #include "cli/RenderOutput.h"
+#include "data/DataSource.h"
 #include "document/Etifiler.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TEtikett.h"
 #include "document/TLabelDocument.h"
+#include "fields/TSuchTabelle.h"
 #include "figures/RegionScaleCanvas.h"
 #include "platform/Canvas.h"
 #include "platform/Errors.h"
@@ -16,7 +18,10 @@
 namespace {
 constexpr const char* kRenderUsage =
     "usage: vornixlabel-cli render FILE [--design N] [--dpi D] [--sheet] -o OUT\n"
+    "                              [--data DATA --row N [--separator S] [--encoding E]\n"
+    "                               [--no-header] [--table NAME | --query 'SELECT ...']]\n"
     "  OUT ends in .png, .pdf, .svg or .emf\n"
+    "  --data with --row N (from 1) fills {Column} placeholders from that data row\n"
     "  on stocks with label regions (disc rings, round labels) each figure is clipped to the\n"
     "  region holding its centre, as it prints\n";
 constexpr int kMaxDpi = 2400;
@@ -27,6 +32,9 @@ struct TRenderOptions {
     int Design = 1;
     int Dpi = 300;
     bool Sheet = false;
+    QString DataFile;
+    TDataSourceOptions Data;
+    int Row = 0;
 };
 
 bool ParseOptions(const QStringList& args, TRenderOptions& o)
@@ -43,6 +51,20 @@ bool ParseOptions(const QStringList& args, TRenderOptions& o)
             o.Out = args[++i];
         else if (a == "--sheet")
             o.Sheet = true;
+        else if (a == "--data" && hasValue)
+            o.DataFile = args[++i];
+        else if (a == "--row" && hasValue)
+            o.Row = args[++i].toInt(&ok);
+        else if (a == "--separator" && hasValue)
+            ok = ParseSeparator(args[++i], o.Data.Csv.Separator);
+        else if (a == "--encoding" && hasValue)
+            ok = ParseTextEncoding(args[++i], o.Data.Csv.Encoding);
+        else if (a == "--no-header")
+            o.Data.Csv.Header = false;
+        else if (a == "--table" && hasValue)
+            o.Data.Table = args[++i];
+        else if (a == "--query" && hasValue)
+            o.Data.Query = args[++i];
         else if (!a.startsWith('-') && o.File.isEmpty())
             o.File = a;
         else
@@ -50,6 +72,9 @@ bool ParseOptions(const QStringList& args, TRenderOptions& o)
         if (!ok)
             return false;
     }
+    // A row needs its data and data a row.
+    if (o.DataFile.isEmpty() != (o.Row == 0) || o.Row < 0)
+        return false;
     return !o.File.isEmpty() && !o.Out.isEmpty() && o.Dpi >= 1 && o.Dpi <= kMaxDpi;
 }
 
@@ -132,6 +157,19 @@ int RunRender(const QStringList& args)
         if (o.Design < 1 || o.Design > doc.DesignCount())
             return Fail(QStringLiteral("vornixlabel-cli: the file has %1 design(s)").arg(doc.DesignCount()));
         TEinzelEtikett& design = doc.Design(o.Design - 1);
+        TDataTable table;
+        TDataRecord record;
+        if (!o.DataFile.isEmpty()) {
+            table = LoadDataSource(o.DataFile, o.Data);
+            if (o.Row > table.RowCount())
+                return Fail(QStringLiteral("vornixlabel-cli: the data have %1 row(s)").arg(table.RowCount()));
+            // Texts take their placeholders from the current design.
+            doc.SetCurrentIndex(o.Design - 1);
+            record = TDataRecord{&table, o.Row - 1};
+            for (int c = int(table.Columns.size()) - 1; c >= 0; --c)
+                design.SearchTable().SetValue(table.Columns.at(c), table.Rows[std::size_t(o.Row - 1)].value(c));
+            design.BindData(&record);
+        }
         const TEtikett& s = doc.Sheet();
         const double widthMM = o.Sheet ? s.PaperWidth() : s.DesignWidth();
         const double heightMM = o.Sheet ? s.PaperHeight() : s.DesignHeight();

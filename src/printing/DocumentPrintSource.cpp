@@ -61,6 +61,11 @@ void TDesignPrintAdapter::AfterLabel(bool preview)
     FDesign.AfterLabel(preview);
 }
 
+void TDesignPrintAdapter::BindData(const TDataRecord* record)
+{
+    FDesign.BindData(record);
+}
+
 TDocumentPrintSource::TDocumentPrintSource(TLabelDocument& document)
 {
     FSource.Sheet = &document.Sheet();

@@ -22,6 +22,7 @@ public:
     void EndPrintJob(bool preview) override;
     void BeforeLabel(bool preview) override;
     void AfterLabel(bool preview) override;
+    void BindData(const TDataRecord* record) override;
 
 private:
     TEinzelEtikett& FDesign;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "data/DataTable.h"
 #include "platform/PrinterDevice.h"
 #include "printing/TDruckPositionData.h"
 #include "printing/TPrinterSupport.h"
@@ -48,12 +49,39 @@ int TPrintJobOptions::SelectedDesignCount(int designCount) const
     return count;
 }
 
+std::vector<int> TPrintJobOptions::DataLabels(int times) const
+{
+    if (!Data)
+        return {};
+    const std::vector<int> rows = DataLabelRows(*Data, DataRows, CopiesColumn);
+    if (times <= 1)
+        return rows;
+    if ((long long)rows.size() * times > INT_MAX)
+        return {};
+    std::vector<int> labels;
+    labels.reserve(rows.size() * std::size_t(times));
+    for (int row : rows)
+        labels.insert(labels.end(), std::size_t(times), row);
+    return labels;
+}
+
 long long SheetJobLabelCount(const TPrintJobOptions& options, int designCount, int freeOnFirst, int perSheet)
 {
     if (designCount <= 0 || perSheet <= 0)
         return 0;
     long long total = 0;
-    if (!options.BySheets) {
+    if (options.Data) {
+        // One label per row (and repeat) for each design; sheets follow from the data.
+        if (options.LabelCount <= 0)
+            return 0;
+        std::vector<int> rows;
+        try {
+            rows = DataLabelRows(*options.Data, options.DataRows, options.CopiesColumn);
+        } catch (const EDataError&) {
+            return 0;
+        }
+        total = (long long)designCount * (long long)rows.size() * options.LabelCount;
+    } else if (!options.BySheets) {
         if (options.LabelCount <= 0)
             return 0;
         total = (long long)designCount * options.LabelCount;

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Types.h"
@@ -15,6 +17,8 @@ class TEinzelEtikett;
 class TEtikett;
 class TRegionScaleCanvas;
 class TSuchTabelle;
+struct TDataRecord;
+struct TDataTable;
 
 // Range of the single-label and disc dialogs.
 enum TPrintRange { prAll = 0, prSelection = 1, prPages = 2 };
@@ -41,6 +45,12 @@ struct TPrintJobOptions {
     int To = 1;
     bool AsBitmap = false; // disc labels: the page as a bitmap (laser printers)
 
+    // Printing from data: each label takes the next row, its columns fill the placeholders of
+    // the same names. The label count and the copies above then repeat each row.
+    std::shared_ptr<const TDataTable> Data;
+    std::optional<std::vector<int>> DataRows; // rows to print (from 0), in order; all without
+    QString CopiesColumn;                     // a column telling how often each row prints
+
     // Marks position (from 1) of the first sheet as used or present; the mask grows as needed.
     void SetMissing(int position, bool missing);
     bool Missing(int position) const;
@@ -48,6 +58,9 @@ struct TPrintJobOptions {
     int CountFree(int n) const;
     bool DesignSelected(int index) const;
     int SelectedDesignCount(int designCount) const;
+    // The rows the labels of one design take, in order, each repeated times times; none
+    // without data. Throws EDataError when the copies column does not exist.
+    std::vector<int> DataLabels(int times = 1) const;
 };
 
 // The number of labels a sheet job prints in all, or -1 when it is too large to print (the
@@ -71,6 +84,8 @@ public:
     virtual void EndPrintJob(bool preview) = 0;
     virtual void BeforeLabel(bool preview) = 0;
     virtual void AfterLabel(bool preview) = 0;
+    // The data row of the next label, none after the job.
+    virtual void BindData(const TDataRecord* record) { (void)record; }
 };
 
 // The document as the engine sees it: the sheet and the designs in tab order.

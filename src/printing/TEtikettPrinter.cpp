@@ -167,6 +167,7 @@ void TEtikettPrinter::AbandonJob()
     FActiveCanvas = nullptr;
     FCanvas.reset();
     FOutput.Abort();
+    RestoreDataPlaceholders();
     ResetPlaceholders();
     if (FProgress)
         FProgress->Finish();
@@ -246,6 +247,7 @@ void TEtikettPrinter::BeginJob(const QString& firstText)
     FCanvas->SetPrinter(this);
     FCanvas->SetRotated(FSheet->Orientation() == 1);
     FActiveCanvas = FCanvas.get();
+    SaveDataPlaceholders();
     StartPrintJob();
     ReadPrinterMetrics();
     ApplyOrigin();
@@ -268,6 +270,7 @@ void TEtikettPrinter::FinishJob()
     }
     FJobBegun = false;
     EndPrintJob(aborted || !ended);
+    RestoreDataPlaceholders();
     ResetPlaceholders();
     if (FProgress)
         FProgress->Finish();
@@ -364,6 +367,9 @@ void TEtikettPrinter::PrintDesign(int index, bool withPlaceholders)
     FDesign = FDesigns[std::size_t(index)].Design;
     if (withPlaceholders) {
         FDesign->Placeholders().SetValue(QStringLiteral("GesNr"), QString::number(FTotal));
+        // The row's columns come after the running numbers, so a column of their name wins.
+        if (FDataRow >= 0)
+            ApplyDataRow();
         FDesign->BeforeLabel(false);
     }
     TRegionScaleCanvas& canvas = *FActiveCanvas;
@@ -443,6 +449,8 @@ void TEtikettPrinter::PrintSheets()
         FFreeMask.fill(QLatin1Char('1'));
 
     const int designs = int(FDesigns.size());
+    if (FOptions.Data && !PrepareData(FOptions.LabelCount))
+        return;
     const long long total = SheetJobLabelCount(FOptions, designs, CountFreePositions(), n);
     if (total < 0)
         UiServices().ShowWarning(Localizer().GetText(QStringLiteral("IDS_PRINTTOOMANY")));
@@ -487,6 +495,7 @@ void TEtikettPrinter::RunSheetLabels()
             FProgress->SetProgress(label, total);
         const int d = designOf(label);
         FTotal = FTotals[std::size_t(d)];
+        SelectDataLabel(FKeepTogether ? label % perDesign : label / designs);
         if (ClipsToRegions()) {
             const TRegion labelClip = FCanvas->Canvas()->ClipRegion();
             PrintDesignInRegions(d, &labelClip);
@@ -526,7 +535,15 @@ void TEtikettPrinter::PrintSingle()
     // Only the dialog's enabled choice can be the selection; others could print blank pages.
     if (FSelectionOnly && !FDesigns[std::size_t(current)].Design->HasSelection())
         return;
-    SetupCopies(copies);
+    if (FOptions.Data) {
+        // A page per row and copy: the pages differ, so the printer makes no copies.
+        if (!PrepareData(copies))
+            return;
+        copies = int(FDataLabels.size());
+        FOutput.SetCopies(1);
+    } else {
+        SetupCopies(copies);
+    }
 
     BeginJob(Msg1(1));
     PlaceLabel(1);
@@ -536,6 +553,7 @@ void TEtikettPrinter::PrintSingle()
     } else {
         FLabelsTotal = copies * (last - first + 1);
         for (int i = 1; i <= copies && !Aborted(); ++i) {
+            SelectDataLabel(i - 1);
             for (int j = first; j <= last; ++j) {
                 CheckCancel();
                 if (Aborted())
@@ -570,7 +588,14 @@ void TEtikettPrinter::PrintDisc()
     int copies = FOptions.Copies;
     if (copies < 1 || (FSelectionOnly && !FDesigns.front().Design->HasSelection()))
         return;
-    SetupCopies(copies);
+    if (FOptions.Data) {
+        if (!PrepareData(copies))
+            return;
+        copies = int(FDataLabels.size());
+        FOutput.SetCopies(1);
+    } else {
+        SetupCopies(copies);
+    }
 
     BeginJob(Msg1(1));
     PlaceLabel(1);
@@ -592,6 +617,7 @@ void TEtikettPrinter::PrintCopies(int copies, const std::function<void()>& print
         CheckCancel();
         if (Aborted())
             break;
+        SelectDataLabel(i - 1);
         printLabel();
         SetText(Msg1(i));
         if (FProgress)
@@ -601,6 +627,65 @@ void TEtikettPrinter::PrintCopies(int copies, const std::function<void()>& print
             PlaceLabel(1);
         }
     }
+}
+
+bool TEtikettPrinter::PrepareData(int times)
+{
+    FDataLabels.clear();
+    try {
+        FDataLabels = FOptions.DataLabels(std::max(1, times));
+    } catch (const EDataError& e) {
+        UiServices().ShowError(e.Message());
+        return false;
+    }
+    if (FDataLabels.empty()) {
+        UiServices().ShowWarning(Localizer().GetText(QStringLiteral("IDS_DATANOROWS")));
+        return false;
+    }
+    return true;
+}
+
+int TEtikettPrinter::DataRowOf(int label) const
+{
+    return label >= 0 && label < int(FDataLabels.size()) ? FDataLabels[std::size_t(label)] : -1;
+}
+
+void TEtikettPrinter::SelectDataLabel(int label)
+{
+    FDataRow = DataRowOf(label);
+}
+
+void TEtikettPrinter::ApplyDataRow()
+{
+    const TDataTable& table = *FOptions.Data;
+    const QStringList& fields = table.Rows[std::size_t(FDataRow)];
+    TSuchTabelle& placeholders = FDesign->Placeholders();
+    for (int c = int(table.Columns.size()) - 1; c >= 0; --c)
+        placeholders.SetValue(table.Columns.at(c), fields.value(c));
+    FRecord = TDataRecord{&table, FDataRow};
+    FDesign->BindData(&FRecord);
+}
+
+void TEtikettPrinter::SaveDataPlaceholders()
+{
+    FSavedTables.clear();
+    if (!FOptions.Data)
+        return;
+    for (const auto& entry : FSource.Designs)
+        FSavedTables.push_back(entry.Design->Placeholders());
+}
+
+void TEtikettPrinter::RestoreDataPlaceholders()
+{
+    // Column values and overridden dates leave with the job; figures let go of the row.
+    if (FSavedTables.size() != FSource.Designs.size())
+        return;
+    for (std::size_t i = 0; i < FSavedTables.size(); ++i) {
+        FSource.Designs[i].Design->Placeholders() = FSavedTables[i];
+        FSource.Designs[i].Design->BindData(nullptr);
+    }
+    FSavedTables.clear();
+    FDataRow = -1;
 }
 
 bool TEtikettPrinter::ClipsToRegions() const

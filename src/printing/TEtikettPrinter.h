@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "data/DataTable.h"
+#include "fields/TSuchTabelle.h"
 #include "figures/RegionScaleCanvas.h"
 #include "printing/PrintJob.h"
 
@@ -75,6 +77,9 @@ public:
     void FinishPage();
     void StartNewPage();
     int CountFreePositions() const;
+    // Printing from data: the row label i of a design takes (from 0), -1 without data.
+    int DataRowOf(int label) const;
+    int DataLabelCount() const { return int(FDataLabels.size()); }
 
     int Page() const { return FPage; }
     int Position() const { return FPosition; }
@@ -112,6 +117,13 @@ private:
     void ResetPlaceholders();
     void SetTotalFor(int designIndex);
     void SetupCopies(int& copies);
+    // Reads the job's data rows (repeated times times); false when there are none to print,
+    // after telling the user why.
+    bool PrepareData(int times);
+    void SelectDataLabel(int label);
+    void ApplyDataRow();
+    void SaveDataPlaceholders();
+    void RestoreDataPlaceholders();
 
     const TPrintSource& FSource;
     TPrintOutput& FOutput;
@@ -149,4 +161,9 @@ private:
     bool FRestoreCounters = false;
     int FLabelsTotal = 0;
     QString FErrorText;
+    // Printing from data.
+    std::vector<int> FDataLabels;
+    int FDataRow = -1;
+    TDataRecord FRecord;
+    std::vector<TSuchTabelle> FSavedTables; // each design's placeholders before the job
 };

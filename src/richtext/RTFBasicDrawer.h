@@ -80,6 +80,9 @@ public:
     TRTFToken& Tokens(int i) { return FTokens[std::size_t(i)]; }
     const TRTFToken& Tokens(int i) const { return FTokens[std::size_t(i)]; }
     const std::vector<TRTFToken>& TokenList() const { return FTokens; }
+    // Replaces the tokens (placeholder values that bring their own line breaks); measure and
+    // lay out again afterwards.
+    void SetTokenList(std::vector<TRTFToken> tokens) { FTokens = std::move(tokens); }
 
     // The format used before the first formatting control word.
     const TRTFFormat& CurrentFormat() const { return FFont; }

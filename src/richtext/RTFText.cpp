@@ -1,6 +1,7 @@
 #include "richtext/RTFText.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtEndian>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <bit>
 #include <numbers>
+#include <optional>
 
 #include "document/Etifiler.h"
 #include "document/uStreamHelp.h"
@@ -70,6 +72,76 @@ float ClampCornerSize(float v)
     if (!std::isfinite(v))
         return TRTFText::kDefaultCornerSize;
     return std::clamp(v, 0.0f, kMaxCornerSize);
+}
+
+// The tokens with their placeholders replaced; false when none was. A placeholder whose
+// name holds blanks spans words and spaces ("{First", " ", "Name}") and is joined into one
+// word when the table knows it; a value with line breaks (an address from a data row)
+// breaks the paragraph there.
+bool SubstitutePlaceholders(const std::vector<TRTFToken>& in, const TSuchTabelle& table,
+                            std::vector<TRTFToken>& out)
+{
+    constexpr std::size_t kMaxSpan = 16;
+    const auto isText = [](const TRTFToken& t) { return t.Kind == rtkWord || t.Kind == rtkSpace; };
+    if (std::none_of(in.begin(), in.end(), [](const TRTFToken& t) {
+            return t.Kind == rtkWord && t.Text.contains(QLatin1Char('{'));
+        }))
+        return false;
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    bool changed = false;
+    out.clear();
+    out.reserve(in.size() + 4);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const TRTFToken& t = in[i];
+        if (t.Kind != rtkWord || !t.Text.contains(QLatin1Char('{'))) {
+            out.push_back(t);
+            continue;
+        }
+        QString text = t.Text;
+        QString value = TSuchTabelle::Substitute(text, table);
+        // An open brace left at the end: the name may go on over the next words.
+        std::size_t last = i;
+        while (text.lastIndexOf(u'{') > text.lastIndexOf(u'}')) {
+            QString joined = text;
+            std::size_t j = last + 1;
+            bool closed = false;
+            for (; j < in.size() && j <= last + kMaxSpan && isText(in[j]); ++j) {
+                joined += in[j].Text;
+                if (in[j].Kind == rtkWord && in[j].Text.contains(u'}')) {
+                    closed = true;
+                    break;
+                }
+            }
+            if (!closed)
+                break;
+            // Joined only when the name that spans the words is known.
+            const QString joinedValue = TSuchTabelle::Substitute(joined, table);
+            if (joinedValue == value + joined.mid(text.size()))
+                break;
+            text = joined;
+            value = joinedValue;
+            last = j;
+        }
+        i = last;
+        if (value == text) {
+            out.push_back(t);
+            continue;
+        }
+        changed = true;
+        const QStringList lines = value.split(lineBreak);
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            if (k > 0) {
+                TRTFToken paragraph = t;
+                paragraph.Kind = rtkParagraph;
+                paragraph.Text.clear();
+                out.push_back(paragraph);
+            }
+            TRTFToken word = t;
+            word.Text = lines.at(k);
+            out.push_back(word);
+        }
+    }
+    return changed;
 }
 
 } // namespace
@@ -476,29 +548,21 @@ void TRTFText::DrawContent(TScaleCanvas& canvas, const TSuchTabelle* table, bool
     const double cy = FCenterY + (FInnerTop - FInnerBottom) / 2;
 
     // Placeholders are replaced for this drawing only; the stored tokens come back after.
-    std::vector<std::pair<int, QString>> replaced;
+    std::optional<std::vector<TRTFToken>> ownTokens;
     if (table != nullptr) {
-        for (int i = 0; i < FDrawer.Count(); ++i) {
-            TRTFToken& t = FDrawer.Tokens(i);
-            if (t.Kind != rtkWord || !t.Text.contains(QLatin1Char('{')))
-                continue;
-            const QString value = TSuchTabelle::Substitute(t.Text, *table);
-            if (value != t.Text) {
-                replaced.emplace_back(i, t.Text);
-                t.Text = value;
-            }
-        }
-        if (!replaced.empty()) {
+        std::vector<TRTFToken> tokens;
+        if (SubstitutePlaceholders(FDrawer.TokenList(), *table, tokens)) {
+            ownTokens = FDrawer.TokenList();
+            FDrawer.SetTokenList(std::move(tokens));
             FDrawer.Measure(720);
             FDrawer.Layout(width);
         }
     }
     TRect textRect;
     FDrawer.DrawInBox(canvas, FHAlign, FVAlign, FAngle, width, height, cx, cy, textRect);
-    if (!replaced.empty()) {
-        for (const auto& [i, text] : replaced)
-            FDrawer.Tokens(i).Text = text;
-        FDrawer.Measure(720);
+    if (ownTokens) {
+        // The stored tokens come back measured; only the lines are laid out again.
+        FDrawer.SetTokenList(std::move(*ownTokens));
         FDrawer.Layout(width);
     }
     if (screen)

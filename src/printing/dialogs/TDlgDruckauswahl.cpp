@@ -25,6 +25,7 @@
 #include "printing/TDruckPositionData.h"
 #include "printing/TPrinterSupport.h"
 #include "printing/dialogs/PrinterGroup.h"
+#include "printing/dialogs/TDataStep.h"
 #include "printing/dialogs/TDlgDruckPosition2.h"
 
 namespace {
@@ -211,10 +212,13 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* parent)
         NamedLabel("lblTextLabels", QStringLiteral("Einzeldesigns werden von jedem Typ gedruckt"), page2);
     FTextBoegen =
         NamedLabel("lblTextBoegen", QStringLiteral("Bögen werden mit den ausgewählten Designs gefüllt"), page2);
+    FNrDaten = new QRadioButton(QStringLiteral("Ein Etikett je Datenzeile (Datei oder Datenbank)"), page2);
+    FNrDaten->setObjectName(QStringLiteral("rbNrDaten"));
     FZusammenhalten = new QCheckBox(QStringLiteral("Gleiche Designs zusammenhalten"), page2);
     FZusammenhalten->setObjectName(QStringLiteral("cbZusammenhalten"));
     FZusammenhalten->setChecked(true);
     connect(FNrLabels, &QRadioButton::toggled, this, &TDlgDruckauswahl::ModeChanged);
+    connect(FNrDaten, &QRadioButton::toggled, this, &TDlgDruckauswahl::ModeChanged);
     auto* grid = new QGridLayout;
     grid->addWidget(FNrLabels, 0, 0);
     grid->addWidget(FEdNrLabel, 0, 1);
@@ -222,6 +226,7 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* parent)
     grid->addWidget(FNrBoegen, 1, 0);
     grid->addWidget(FEdNrBoegen, 1, 1);
     grid->addWidget(FTextBoegen, 1, 2);
+    grid->addWidget(FNrDaten, 2, 0, 1, 3);
     auto* l2 = new QVBoxLayout(page2);
     l2->addWidget(NamedLabel("lblDruckanzahl", QStringLiteral("Druckanzahl"), page2));
     l2->addWidget(NamedLabel("lblFrageAnzahl", QStringLiteral("Wieviele Designs sollen gedruckt werden?"), page2));
@@ -253,6 +258,9 @@ TDlgDruckauswahl::TDlgDruckauswahl(QWidget* parent)
     FNb->addWidget(page1);
     FNb->addWidget(page2);
     FNb->addWidget(page3);
+    FData = new TDataStep;
+    FData->SetSummary([this](int labels) { return DataSummary(labels); });
+    FNb->addWidget(FData);
 
     FZurueck = new QPushButton(QStringLiteral("Zurück"), this);
     FZurueck->setObjectName(QStringLiteral("cmdZurueck"));
@@ -317,12 +325,21 @@ TPrintJobOptions TDlgDruckauswahl::Options() const
     options.SheetCount = int(std::max(0LL, CountOf(FEdNrBoegen)));
     options.KeepTogether = FZusammenhalten->isChecked();
     options.FreeMask = FMask;
+    if (FromData()) {
+        options.BySheets = false;
+        options.LabelCount = 1;
+        options.Data = FData->Table();
+        options.DataRows = FData->Rows();
+        options.CopiesColumn = FData->CopiesColumn();
+    }
     return options;
 }
 
 void TDlgDruckauswahl::GoTo(int page)
 {
     FNb->setCurrentIndex(page);
+    if (page == kDataPage)
+        FData->UpdateSummary();
     FZurueck->setEnabled(page > 0);
     UpdateWeiter();
 }
@@ -339,11 +356,29 @@ void TDlgDruckauswahl::AfterLocalize()
     UpdateCaption();
     UpdateOffset();
     UpdateWeiter();
+    FData->UpdateSummary();
 }
 
 void TDlgDruckauswahl::Weiter()
 {
     const int page = Page();
+    if (page == 2 && FromData()) {
+        GoTo(kDataPage);
+        return;
+    }
+    if (page == kDataPage) {
+        // Data that could not be read, or rows that give no label, go no further.
+        if (!FData->Table() && !FData->Load()) {
+            UiServices().ShowWarning(FData->ErrorText());
+            return;
+        }
+        if (FData->LabelsPerDesign() == 0) {
+            UiServices().ShowWarning(Localizer().GetText(QStringLiteral("IDS_DATANOROWS")));
+            return;
+        }
+        GoTo(3);
+        return;
+    }
     if (page < 3) {
         // With a single design there is nothing to choose.
         GoTo(page == 0 && FDesignCount == 1 ? 2 : page + 1);
@@ -353,7 +388,7 @@ void TDlgDruckauswahl::Weiter()
     TPrintJobOptions options = Options();
     QString problem = SheetJobProblem(options, FEtikett->count(), FSheet.LabelCount());
     const QLineEdit* edit = options.BySheets ? FEdNrBoegen : FEdNrLabel;
-    if (problem.isEmpty() && CountOf(edit) < 0)
+    if (problem.isEmpty() && !FromData() && CountOf(edit) < 0)
         problem = QStringLiteral("IDS_PRINTTOOMANY");
     if (!problem.isEmpty()) {
         UiServices().ShowWarning(Localizer().GetText(problem));
@@ -366,7 +401,11 @@ void TDlgDruckauswahl::Weiter()
 void TDlgDruckauswahl::Zurueck()
 {
     const int page = Page();
-    if (page > 0)
+    if (page == kDataPage)
+        GoTo(2);
+    else if (page == 3 && FromData())
+        GoTo(kDataPage);
+    else if (page > 0)
         GoTo(page == 2 && FDesignCount == 1 ? 0 : page - 1);
 }
 
@@ -376,7 +415,31 @@ void TDlgDruckauswahl::ModeChanged()
     // so that the choice does not look unavailable.
     const bool labels = FNrLabels->isChecked();
     FEdNrLabel->setEnabled(labels);
-    FEdNrBoegen->setEnabled(!labels);
+    FEdNrBoegen->setEnabled(FNrBoegen->isChecked());
+}
+
+bool TDlgDruckauswahl::FromData() const
+{
+    return FNrDaten->isChecked();
+}
+
+QString TDlgDruckauswahl::DataSummary(int labelsPerDesign) const
+{
+    int designs = 0;
+    for (int i = 0; i < FEtikett->count(); ++i)
+        if (FEtikett->item(i)->isSelected())
+            ++designs;
+    const long long labels = (long long)designs * labelsPerDesign;
+    const int perSheet = std::max(1, FSheet.LabelCount());
+    int free = 0;
+    for (int p = 1; p <= perSheet; ++p)
+        if (p > FMask.size() || FMask[p - 1] != QLatin1Char('0'))
+            ++free;
+    if (free == 0)
+        free = perSheet;
+    const long long sheets = labels == 0 ? 0 : labels <= free ? 1 : 1 + (labels - free + perSheet - 1) / perSheet;
+    return Localizer().FormatText(QStringLiteral("IDS_DATASUMMARY"),
+                                  {int(std::min<long long>(labels, INT_MAX)), int(std::min<long long>(sheets, INT_MAX))});
 }
 
 void TDlgDruckauswahl::UpdateCaption()

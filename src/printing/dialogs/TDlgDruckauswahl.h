@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class TPrinterGroup;
+class TDataStep;
 
 // The map of the first sheet: present labels in their shape, missing ones crossed out.
 class TLabelMap : public QWidget {
@@ -56,6 +57,9 @@ public:
     TPrintJobOptions Options() const;
     const QString& Mask() const { return FMask; }
     TLabelMap* Map() const { return FMap; }
+    TDataStep* DataStep() const { return FData; }
+    // The data page comes after the count page when "one label per data row" is chosen.
+    static constexpr int kDataPage = 4;
 
     void AfterLocalize() override;
 
@@ -69,6 +73,8 @@ private:
     void UpdateOffset();
     void ChangeOffset();
     void SetAllMissing(bool missing);
+    bool FromData() const;
+    QString DataSummary(int labelsPerDesign) const;
 
     TEtikett FSheet;
     QString FMask;
@@ -80,6 +86,8 @@ private:
     QListWidget* FEtikett = nullptr;
     QRadioButton* FNrLabels = nullptr;
     QRadioButton* FNrBoegen = nullptr;
+    QRadioButton* FNrDaten = nullptr;
+    TDataStep* FData = nullptr;
     QLineEdit* FEdNrLabel = nullptr;
     QLineEdit* FEdNrBoegen = nullptr;
     QLabel* FTextLabels = nullptr;
