@@ -17,16 +17,15 @@
 
 namespace {
 
-constexpr int kCodes = 10'000;
 constexpr int kColumns = 5;
 constexpr int kRows = 8;
 constexpr int kDpi = 1200;
 
-std::vector<QString> Texts()
+std::vector<QString> Texts(int count)
 {
     std::vector<QString> texts;
-    texts.reserve(kCodes);
-    for (int i = 0; i < kCodes; ++i) {
+    texts.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
         // 40 characters: a web address with a running serial number.
         texts.push_back(QStringLiteral("https://example.org/p/%1?s=ABCDEFGHIJK").arg(i, 6, 10, QLatin1Char('0')));
     }
@@ -35,7 +34,8 @@ std::vector<QString> Texts()
 
 void BM_QrCodesToPdf(benchmark::State& state)
 {
-    static const std::vector<QString> texts = Texts();
+    const int codes = int(state.range(0));
+    const std::vector<QString> texts = Texts(codes);
     QTemporaryDir dir;
     for (auto _ : state) {
         QPdfWriter pdf(dir.filePath(QStringLiteral("codes.pdf")));
@@ -50,7 +50,7 @@ void BM_QrCodesToPdf(benchmark::State& state)
         auto figure = MakeFigure<TBarcode2D>(nullptr);
         figure->SetWidth(25);
         figure->SetHeight(25);
-        for (int i = 0; i < kCodes; ++i) {
+        for (int i = 0; i < codes; ++i) {
             const int place = i % (kColumns * kRows);
             if (place == 0 && i > 0)
                 pdf.newPage();
@@ -61,8 +61,8 @@ void BM_QrCodesToPdf(benchmark::State& state)
         }
         painter.end();
     }
-    state.SetItemsProcessed(state.iterations() * kCodes);
+    state.SetItemsProcessed(state.iterations() * codes);
 }
-BENCHMARK(BM_QrCodesToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QrCodesToPdf)->Arg(40)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
