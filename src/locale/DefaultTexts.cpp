@@ -172,6 +172,17 @@ constexpr TDefault kDefaults[] = {
     {"IDS_PICTUREFILTER",
      "Grafiken (*.png, *.jpg, *.bmp, *.gif, *.tif, *.webp, *.ico, *.wmf, *.emf)|"
      "*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff;*.webp;*.ico;*.wmf;*.emf|alle Dateien (*.*)|*.*"},
+    // The picture browser and its gallery printing.
+    {"IDS_VIEWERLOADING", "Vorschaubilder werden erstellt bzw. geladen"},
+    {"IDS_VIEWERNOGRAPHIC", "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis"},
+    {"IDS_DLGSELGRAFIK26", "Drucke Grafik %d von %d"},
+    {"IDS_DLGSELGRAFIK27", "Drucke Seite %d von %d"},
+    {"IDS_DLGSELGRAFIK28", "Die Dateien werden aufgelistet"},
+    {"IDS_DLGSELGRAFIK29", "Seite"},
+    {"IDS_DLGSELGRAFIK30", "Druck wird vorbereitet..."},
+    {"IDS_DLGSELGRAFIK31", "Die Seite %d wird zum Drucker gesendet"},
+    {"IDS_DLGSELGRAFIK32", "Soll die nächste Seite gedruckt werden?"},
+    {"IDS_DLGSELGRAFIK33", "Alle Grafiken wurden gedruckt"},
 };
 
 // Key names used in shortcut texts.
