@@ -183,6 +183,9 @@ constexpr TDefault kDefaults[] = {
     {"IDS_DLGSELGRAFIK31", "Die Seite %d wird zum Drucker gesendet"},
     {"IDS_DLGSELGRAFIK32", "Soll die nächste Seite gedruckt werden?"},
     {"IDS_DLGSELGRAFIK33", "Alle Grafiken wurden gedruckt"},
+    {"IDS_INDEXPRINTOK", "OK"},
+    {"IDS_INDEXPRINTFOUND", "%d Dateien wurden gefunden"},
+    {"IDS_INDEXPRINTDONE", "Indexprint wurde erzeugt"},
 };
 
 // Key names used in shortcut texts.

@@ -20,6 +20,13 @@ constexpr TExclusion kExclusions[] = {
     {"TKtDruckDlg", "cbDrucker", "Items"},
     {"TCILDruckDlg", "cbDrucker", "Items"},
     {"TDlgSelPrinter", "lbDrucker", "Items"},
+    {"TDlgGrafikenDrucken", "cbDrucker", "Items"},
+    {"TDlgSelGrafik", "pStatus", "Caption"},
+    {"TDlgSelGrafik", "lblMessage", "Caption"},
+    {"TDlgGrafikDruckAbbrechen", "lGrafik", "Caption"},
+    {"TDlgGrafikDruckAbbrechen", "lSeite", "Caption"},
+    {"TIndexPrint", "lblInfo", "Caption"},
+    {"TIndexPrint", "lblInfo2", "Caption"},
     // Printer details and values shown in labels; texts that code sets from message keys.
     {"TDlgDruckauswahl", "DlgDruckauswahl", "Caption"},
     {"TDlgDruckauswahl", "lblDruckpositionHorz", "Caption"},

@@ -201,8 +201,10 @@ void TDlgSelGrafik::ShowFolder()
 void TDlgSelGrafik::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (FShownFolder != FFolder || FFolder.isEmpty())
+    // Shown again after closing: the folder may have changed meanwhile.
+    if (FStale || FShownFolder != FFolder || FFolder.isEmpty())
         SetFolder(FFolder);
+    FStale = false;
     FGrid->setFocus();
 }
 
@@ -229,6 +231,7 @@ void TDlgSelGrafik::accept()
 void TDlgSelGrafik::done(int result)
 {
     FList->StopLoading();
+    FStale = true;
     SaveFormPlacement(this, QStringLiteral("DlgSelGrafik"));
     QDialog::done(result);
 }

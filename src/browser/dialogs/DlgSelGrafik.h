@@ -64,6 +64,7 @@ private:
     QString FFolder;
     QString FShownFolder;
     bool FNoPictures = true;
+    bool FStale = false; // closed since the folder was last listed
 };
 
 // "Grafik einfügen" and the picture tool: the chosen file, or empty when cancelled. A picture

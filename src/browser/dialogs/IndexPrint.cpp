@@ -210,7 +210,10 @@ TIndexPrint::~TIndexPrint()
 
 void TIndexPrint::AfterLocalize()
 {
+    // The button and information texts depend on the page and the listing.
+    const bool enabled = BtnWeiter->isEnabled();
     ShowPage(FPage);
+    BtnWeiter->setEnabled(enabled);
 }
 
 void TIndexPrint::SetFolder(const QString& folder)
@@ -245,12 +248,7 @@ double TIndexPrint::CollageHeightMM() const
 
 QString TIndexPrint::FoundText(int count) const
 {
-    QString text;
-    if (!Localizer().FindSectionText(objectName(), QStringLiteral("nFilesFound"), text))
-        text = QStringLiteral("%1 Dateien wurden gefunden");
-    else
-        text.replace(QStringLiteral("%d"), QStringLiteral("%1"));
-    return text.arg(count);
+    return Localizer().FormatText(QStringLiteral("IDS_INDEXPRINTFOUND"), {count});
 }
 
 void TIndexPrint::SetInfo(const QString& text)
@@ -265,12 +263,12 @@ void TIndexPrint::ShowPage(int page)
     FPages->setCurrentIndex(page);
     BtnZurueck->setEnabled(page == 1);
     if (page == 0) {
-        BtnWeiter->setText(QStringLiteral("Weiter >>"));
+        BtnWeiter->setText(Localizer().GetText(QStringLiteral("IDS_DLGDRUCKENWEITER")) + QStringLiteral(" >>"));
         BtnWeiter->setEnabled(true);
         if (!Listing())
             SetInfo(FoundText(int(FFiles.size())));
     } else {
-        BtnWeiter->setText(QStringLiteral("OK"));
+        BtnWeiter->setText(Localizer().GetText(QStringLiteral("IDS_INDEXPRINTOK")));
     }
 }
 
@@ -381,7 +379,7 @@ void TIndexPrint::CollageDone(bool anything)
     pbVorschau->update();
     if (anything && FPage == 1) {
         BtnWeiter->setEnabled(true);
-        SetInfo(QStringLiteral("Indexprint wurde erzeugt"));
+        SetInfo(Localizer().GetText(QStringLiteral("IDS_INDEXPRINTDONE")));
     }
 }
 
