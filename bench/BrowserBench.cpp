@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 
 #include "browser/PicFileList.h"
@@ -31,13 +34,18 @@ int PhotoCount()
 
 QByteArray PhotoJpeg(int variant)
 {
+    // Smooth colours with fine detail, drawn by the painter (quick even in a sanitizer build).
     QImage photo(4000, 3000, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x)
-            line[x] = qRgb((x * 255 / 4000 + variant * 40) % 256, y * 255 / 3000,
-                           ((x / (20 + variant) + y / 25) % 2) * 120 + (x * y) % 64);
-    }
+    QPainter painter(&photo);
+    QLinearGradient gradient(0, 0, 4000, 3000);
+    gradient.setColorAt(0, QColor::fromHsv(variant * 70 % 360, 200, 230));
+    gradient.setColorAt(1, QColor::fromHsv((variant * 70 + 160) % 360, 160, 90));
+    painter.fillRect(photo.rect(), gradient);
+    painter.setPen(Qt::NoPen);
+    for (int y = 0; y < 3000; y += 25 + variant)
+        for (int x = (y / 25) % 2 * 25; x < 4000; x += 50)
+            painter.fillRect(x, y, 25, 25, QColor(255, 255, 255, 40 + (x * y) % 60));
+    painter.end();
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
@@ -85,6 +93,13 @@ bool FirstScreenLoaded(const TPicFileList& list)
     return true;
 }
 
+// Workers post their results; waiting for more events could outlast the last of them.
+void Pump()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(1);
+}
+
 bool AllLoaded(const TPicFileList& list)
 {
     for (int i = 0; i < list.Count(); ++i)
@@ -108,14 +123,14 @@ void RunBrowser(benchmark::State& state, bool cached, bool firstScreenOnly)
             warm.ScanFolder(folder.Photos);
             warm.StartLoading();
             while (!AllLoaded(warm) || warm.Loading())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                Pump();
         }
         auto list = std::make_unique<TPicFileList>();
         state.ResumeTiming();
         list->ScanFolder(folder.Photos);
         list->StartLoading();
         while (!(firstScreenOnly ? FirstScreenLoaded(*list) : AllLoaded(*list)))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            Pump();
         state.PauseTiming();
         list.reset(); // stops the workers
         cache.Flush();
