@@ -200,3 +200,27 @@ TEST(IndexPrint, AFolderWithoutPicturesStaysWhite)
     EXPECT_EQ(window.Page(), 0);
     EXPECT_TRUE(window.BtnWeiter->isEnabled());
 }
+
+TEST_F(EditorWindowTest, TheProgramBrowserIsKeptAndListsItsFolderAgain)
+{
+    QTemporaryDir dir;
+    MakeFolder(dir, 2);
+    Settings().WriteString(QStringLiteral("Vudeder"), QStringLiteral("LastDir"), dir.path());
+    TDlgSelGrafik* first = nullptr;
+    WhenModalShows<TDlgSelGrafik>([&](TDlgSelGrafik& browser) {
+        first = &browser;
+        EXPECT_TRUE(WaitFor([&] { return AllLoaded(browser); }));
+        QTest::mouseClick(browser.BtnAbbrechen, Qt::LeftButton);
+    });
+    EXPECT_TRUE(BrowsePicture(Child.get()).isEmpty());
+    SavePicture(dir.path(), QStringLiteral("photo9.png"), TwoTone(60, 60, 0x000000, 0xffffff));
+    WhenModalShows<TDlgSelGrafik>([&](TDlgSelGrafik& browser) {
+        EXPECT_EQ(&browser, first);
+        EXPECT_TRUE(WaitFor([&] { return AllLoaded(browser); }));
+        EXPECT_EQ(browser.List().Count(), 3);
+        ClickCell(browser, 2);
+        QTest::mouseClick(browser.BtnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(BrowsePicture(Child.get()), dir.filePath(QStringLiteral("photo9.png")));
+    EXPECT_EQ(ProgramPictureBrowser(), first);
+}
