@@ -3,7 +3,7 @@ PACKAGES := g++ cmake ninja-build ccache pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins qt6-translations-l10n \
 	libfreetype-dev libfontconfig-dev libcdio-dev qtkeychain-qt6-dev libcups2 \
 	libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev \
-	fonts-liberation2 fonts-dejavu-core fonts-opensymbol xvfb xauth poppler-utils emf2svg \
+	fonts-liberation2 fonts-dejavu-core fonts-opensymbol xvfb xauth poppler-utils emf2svg libvips-tools \
 	desktop-file-utils appstream man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 PACKAGE_PACKAGES := dpkg-dev file

@@ -205,6 +205,20 @@ constexpr TDefault kDefaults[] = {
     {"IDS_CDDBBADANSWER", "Die Antwort der CD-Datenbank ist ungültig."},
     {"IDS_CDDBNETERROR", "Die CD-Datenbank ist nicht erreichbar: %s"},
     {"IDS_PROXYPASSWORD", "Kennwort für den Proxy-Benutzer %s:"},
+    // The picture browser and its gallery printing.
+    {"IDS_VIEWERLOADING", "Vorschaubilder werden erstellt bzw. geladen"},
+    {"IDS_VIEWERNOGRAPHIC", "Keine Grafik (*.BMP, *.JPG, *.TIF, *.PNG, *.WMF) im aktuellen Verzeichnis"},
+    {"IDS_DLGSELGRAFIK26", "Drucke Grafik %d von %d"},
+    {"IDS_DLGSELGRAFIK27", "Drucke Seite %d von %d"},
+    {"IDS_DLGSELGRAFIK28", "Die Dateien werden aufgelistet"},
+    {"IDS_DLGSELGRAFIK29", "Seite"},
+    {"IDS_DLGSELGRAFIK30", "Druck wird vorbereitet..."},
+    {"IDS_DLGSELGRAFIK31", "Die Seite %d wird zum Drucker gesendet"},
+    {"IDS_DLGSELGRAFIK32", "Soll die nächste Seite gedruckt werden?"},
+    {"IDS_DLGSELGRAFIK33", "Alle Grafiken wurden gedruckt"},
+    {"IDS_INDEXPRINTOK", "OK"},
+    {"IDS_INDEXPRINTFOUND", "%d Dateien wurden gefunden"},
+    {"IDS_INDEXPRINTDONE", "Indexprint wurde erzeugt"},
 };
 
 // Key names used in shortcut texts.

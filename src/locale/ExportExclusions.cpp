@@ -24,6 +24,13 @@ constexpr TExclusion kExclusions[] = {
     {"TDlgSelPrinter", "lbDrucker", "Items"},
     {"TDlgFreeDBOptionen", "lbServer", "Items"},
     {"TDlgTrefferAuswahl", "lbTreffer", "Items"},
+    {"TDlgGrafikenDrucken", "cbDrucker", "Items"},
+    {"TDlgSelGrafik", "pStatus", "Caption"},
+    {"TDlgSelGrafik", "lblMessage", "Caption"},
+    {"TDlgGrafikDruckAbbrechen", "lGrafik", "Caption"},
+    {"TDlgGrafikDruckAbbrechen", "lSeite", "Caption"},
+    {"TIndexPrint", "lblInfo", "Caption"},
+    {"TIndexPrint", "lblInfo2", "Caption"},
     // Printer details and values shown in labels; texts that code sets from message keys.
     {"TDlgDruckauswahl", "DlgDruckauswahl", "Caption"},
     {"TDlgDruckauswahl", "lblDruckpositionHorz", "Caption"},

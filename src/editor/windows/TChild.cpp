@@ -3,6 +3,9 @@
 #include "pictures/dialogs/DlgFilterHKIG.h"
 #include "pictures/dialogs/DlgFilterHSL.h"
 #include "pictures/dialogs/DlgFilterSWCol.h"
+#include "browser/dialogs/DlgSelGrafik.h"
+#include "browser/dialogs/IndexPrint.h"
+#include "pictures/ImagingLibrary.h"
 #include "pictures/dialogs/PictureFileDialog.h"
 #include "editor/windows/TChild.h"
 
@@ -218,11 +221,15 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
                                           false));
     // The picture tool asks for its file when the rectangle has been dragged.
     SetFigureMaker(tcPicture, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
-        const QString path = ChoosePictureFile(&c);
+        const QString path = BrowsePicture(&c);
         if (!path.isEmpty()) {
             const TRect box = Normalized(a, b);
             c.InsertPicture(path, &box);
         }
+        return nullptr;
+    });
+    SetFigureMaker(tcIndexPrint, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        c.InsertIndexPrint(Normalized(a, b));
         return nullptr;
     });
     DesignsChanged();
@@ -1195,9 +1202,38 @@ void TChild::Paste()
 void TChild::InsertPictureCommand()
 {
     SetTool(tcSelect);
-    const QString path = ChoosePictureFile(this);
+    const QString path = BrowsePicture(this);
     if (!path.isEmpty())
         InsertPicture(path);
+}
+
+bool TChild::InsertIndexPrint(const TRect& pixelBox)
+{
+    const TIndexPrintResult collage = RunIndexPrint(this);
+    FSurface->viewport()->update();
+    if (collage.Collage.isNull())
+        return false;
+    // Handed over in memory as a JPEG, as the picture keeps it: no temporary file.
+    QByteArray bytes;
+    if (!ExportImage(collage.Collage, QStringLiteral(".jpg"), bytes))
+        return false;
+    auto picture = MakeFigure<TBild32>(&Document());
+    try {
+        picture->Image().LoadFromBytes(bytes, QStringLiteral(".jpg"));
+    } catch (const ELocalizedError& e) {
+        UiServices().ShowWarning(e.Message());
+        return false;
+    }
+    picture->SetRaster(true);
+    picture->SetFromPixelRect(pixelBox.Left, pixelBox.Top, pixelBox.Right, pixelBox.Bottom);
+    picture->SetWidth(collage.WidthMM);
+    picture->SetHeight(collage.HeightMM);
+    TEinzelEtikett& design = Design();
+    design.AddFigure(std::move(picture), true);
+    design.ShowTrackers(1);
+    Changed();
+    SetTool(tcSelect);
+    return true;
 }
 
 bool TChild::InsertPicture(const QString& path, const TRect* pixelBox)

@@ -183,6 +183,8 @@ public slots:
     // the label at 90 % of its size), fitted to the picture's proportions, added and
     // selected. False, after the warning, when the file cannot be loaded.
     bool InsertPicture(const QString& path, const TRect* pixelBox = nullptr);
+    // The index print tool: a collage made in its window, placed over the dragged box.
+    bool InsertIndexPrint(const TRect& pixelBox);
     // A filter dialog on the one selected raster picture, as one undo step; nothing for any
     // other selection.
     void FilterPictureCommand(TPictureFilter filter = TPictureFilter::ToneValues);

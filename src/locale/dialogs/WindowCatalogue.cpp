@@ -25,6 +25,10 @@
 #include "pictures/dialogs/DlgFilterSWCol.h"
 #include "printing/dialogs/TCILDruckDlg.h"
 #include "printing/dialogs/TDlgDruckAbbrechen.h"
+#include "browser/dialogs/DlgGrafikDruckAbbrechen.h"
+#include "browser/dialogs/DlgGrafikenDrucken.h"
+#include "browser/dialogs/DlgSelGrafik.h"
+#include "browser/dialogs/IndexPrint.h"
 #include "printing/dialogs/TDlgDruckPosition2.h"
 #include "printing/dialogs/TDlgDruckauswahl.h"
 #include "printing/dialogs/TDlgSelPrinter.h"
@@ -111,6 +115,12 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgDruckPosition2>("TDlgDruckPosition2", static_cast<const TEtikett*>(nullptr)),
         Window<TDlgDruckAbbrechen>("TDlgDruckAbbrechen"),
         Window<TDlgSelPrinter>("TDlgSelPrinter"),
+
+        // Picture browser and index print.
+        Window<TDlgSelGrafik>("TDlgSelGrafik"),
+        Window<TDlgGrafikenDrucken>("TDlgGrafikenDrucken"),
+        Window<TDlgGrafikDruckAbbrechen>("TDlgGrafikDruckAbbrechen"),
+        Window<TIndexPrint>("TIndexPrint"),
     };
 }
 

@@ -76,3 +76,8 @@ void SetPictureChooser(TPictureChooser chooser)
 {
     Chooser() = std::move(chooser);
 }
+
+bool HasPictureChooser()
+{
+    return bool(Chooser());
+}

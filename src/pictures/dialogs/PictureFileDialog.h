@@ -39,3 +39,5 @@ private:
 using TPictureChooser = std::function<QString(QWidget* parent)>;
 QString ChoosePictureFile(QWidget* parent);
 void SetPictureChooser(TPictureChooser chooser);
+// A chooser has been set (the picture browser defers to it).
+bool HasPictureChooser();
