@@ -22,6 +22,7 @@
 #include "locale/dialogs/WindowCatalogue.h"
 #include "platform/Resources.h"
 #include "platform/dialogs/QtUiServices.h"
+#include "dirlist/dialogs/DlgDirTree.h"
 #include "printing/TPrinterSupport.h"
 #include "richtext/dialogs/CharSymbolDlg.h"
 #include "richtext/dialogs/DlgRTFText.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
     InstallCounterDialog();
     InstallCharSymbolDialog();
     InstallWordartDialog();
+    InstallDirTreeDialog();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();
 

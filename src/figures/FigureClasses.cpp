@@ -3,6 +3,7 @@
 
 #include "figures/FigureFactory.h"
 #include "barcodes/Barcode.h"
+#include "dirlist/DirOutline.h"
 #include "fields/Zaehlerfeld.h"
 #include "figures/AutoForm.h"
 #include "figures/Ellipse.h"
@@ -31,6 +32,8 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TBarcode>(fcBarcode);
     factory.Register<TAutoForm>(fcAutoForm);
     factory.Register<TWordart>(fcWordart);
+    factory.Register<TDirOutline>(fcDirOutline);
+    factory.Register<TDirOutline2>(fcDirOutline2);
     factory.Register<TRTFText>(fcRTFText);
     factory.Register<TRotateRTFText>(fcRotateRTFText);
     factory.RegisterConversion(fkText, TRTFText::FromPlainText);

@@ -69,6 +69,8 @@ constexpr TExclusion kExclusions[] = {
     {"TDlgZeichentabelle", "cbSchrift", "Items"},
     {"TCharSymbolDlg", "cbFont", "Items"},
     {"TDlgWordart", "cbFont", "Items"},
+    {"TDlgDirTree", "cbLaufwerk", "Items"},
+    {"TDlgDirTree", "lblAnzahl", "Caption"},
     {"TDlgZeichentabelle", "lblZeichen", "Caption"},
     {"TDlgTextbausteine", "lbBausteine", "Items"},
     {"TOpenLabelDialog", "TOpenLabelDialog", "Caption"},
