@@ -86,8 +86,9 @@ std::vector<QImage> ReadImageList(TMemoryStream& stream)
     QImage mask;
     if (flags & kFlagMask)
         mask = ReadBitmap(stream);
-    // Only icons the strip really holds; a count beyond it is cut to it.
-    const int perRow = std::max(1, std::min(kIconsPerRow, strip.width() / cx));
+    // Only icons the strip really holds; a count beyond it is cut to it. Strips are four
+    // icons wide, those of older writers one row of all icons.
+    const int perRow = std::max(1, strip.width() / cx);
     const int capacity = strip.width() < cx ? 0 : perRow * (strip.height() / cy);
     const int n = std::min(count, capacity);
     std::vector<QImage> images;

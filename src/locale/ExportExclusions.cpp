@@ -71,6 +71,7 @@ constexpr TExclusion kExclusions[] = {
     {"TDlgWordart", "cbFont", "Items"},
     {"TDlgDirTree", "cbLaufwerk", "Items"},
     {"TDlgDirTree", "lblAnzahl", "Caption"},
+    {"TDlgDirTree", "btnWeiter", "Caption"},
     {"TDlgZeichentabelle", "lblZeichen", "Caption"},
     {"TDlgTextbausteine", "lbBausteine", "Items"},
     {"TOpenLabelDialog", "TOpenLabelDialog", "Caption"},
