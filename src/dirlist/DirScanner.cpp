@@ -1,6 +1,7 @@
 #include "dirlist/DirScanner.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
@@ -67,11 +68,13 @@ std::unique_ptr<TDirNode> ScanFolder(const QString& path, TDirScanState& state, 
         TFileId id;
         if (!FileId(folder->Path, id) || !visited.insert(id).second)
             continue; // unreadable, or reached before through another way in
-        const QFileInfoList list = QDir(folder->Path).entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-        for (const QFileInfo& info : list) {
+        // Entry by entry, so that a cancel is seen at once in huge folders too.
+        QDirIterator entry(folder->Path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (entry.hasNext()) {
             if (state.Cancel.load(std::memory_order_relaxed))
                 return nullptr;
+            entry.next();
+            const QFileInfo info = entry.fileInfo();
             const QString name = info.fileName();
             if (SkippedName(name))
                 continue;
