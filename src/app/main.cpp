@@ -22,6 +22,7 @@
 #include "locale/dialogs/WindowCatalogue.h"
 #include "platform/Resources.h"
 #include "platform/dialogs/QtUiServices.h"
+#include "dirlist/dialogs/DlgDirOutline.h"
 #include "dirlist/dialogs/DlgDirTree.h"
 #include "printing/TPrinterSupport.h"
 #include "richtext/dialogs/CharSymbolDlg.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv)
     InstallCharSymbolDialog();
     InstallWordartDialog();
     InstallDirTreeDialog();
+    InstallDirOutlineDialog();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();
 

@@ -38,7 +38,18 @@ TDirTreeDialogHandler& DialogHandler()
     return handler;
 }
 
+TDirOutlineDialogHandler& OutlineDialogHandler()
+{
+    static TDirOutlineDialogHandler handler;
+    return handler;
+}
+
 } // namespace
+
+void SetDirOutlineDialogHandler(TDirOutlineDialogHandler handler)
+{
+    OutlineDialogHandler() = std::move(handler);
+}
 
 void SetDirTreeDialogHandler(TDirTreeDialogHandler handler)
 {
@@ -317,6 +328,21 @@ constexpr std::int64_t kMinOutlEntryBytes = 2 * 2 + 2 * 3 + 6 * 2;
 TDirOutline::TDirOutline(TFigureOwner* owner) : TDirOutlineBase(owner, 12)
 {
     FKind = fkDirOutline;
+}
+
+bool TDirOutline::Edit()
+{
+    const TDirOutlineDialogHandler& handler = OutlineDialogHandler();
+    TDirOutlineLayout layout{FPrintPlus, FPrintFolders, FPrintLines, FColumns};
+    if (!handler || !handler(layout))
+        return false;
+    Invalidate();
+    FPrintPlus = layout.PrintPlus;
+    FPrintFolders = layout.PrintFolders;
+    FPrintLines = layout.PrintLines;
+    SetColumns(layout.Columns);
+    Invalidate();
+    return true;
 }
 
 void TDirOutline::SetColumns(int columns)

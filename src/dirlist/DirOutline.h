@@ -76,9 +76,22 @@ private:
     TKtTreeData FTreeData;
 };
 
+// The layout of the older figure, as its dialog edits it.
+struct TDirOutlineLayout {
+    bool PrintPlus = true;
+    bool PrintFolders = true;
+    bool PrintLines = true;
+    int Columns = 1;
+};
+using TDirOutlineDialogHandler = std::function<bool(TDirOutlineLayout& layout)>;
+void SetDirOutlineDialogHandler(TDirOutlineDialogHandler handler);
+
 class TDirOutline : public TDirOutlineBase {
 public:
     explicit TDirOutline(TFigureOwner* owner);
+
+    // The layout dialog (its directories are those of the file); true on OK.
+    bool Edit() override;
 
     void WriteData(TEtikettFiler& filer) override;
     void ReadData(TEtikettFiler& filer) override;

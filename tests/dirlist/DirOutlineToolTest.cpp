@@ -12,11 +12,16 @@
 #include "DirListTestSupport.h"
 #include "cli/CliTestSupport.h"
 #include "dirlist/DirOutline.h"
+#include "dirlist/dialogs/DlgDirOutline.h"
 #include "document/Etifiler.h"
 #include "document/TEtikett.h"
 #include "editor/windows/ToolCodes.h"
 #include "editorwindow/EditorWindowTestSupport.h"
 #include "mainwindow/MainWindowTestSupport.h"
+#include "support/ModalDialogs.h"
+
+#include <QCheckBox>
+#include <QSpinBox>
 
 namespace {
 
@@ -34,6 +39,7 @@ protected:
     void TearDown() override
     {
         SetDirTreeDialogHandler(nullptr);
+        SetDirOutlineDialogHandler(nullptr);
         EditorWindowTest::TearDown();
     }
 };
@@ -121,6 +127,51 @@ TEST_F(DirOutlineEditTest, DoubleClickEditsAsOneUndoStep)
     EXPECT_EQ(outline->TreeData().Columns(), 3);
     Child->Undo();
     EXPECT_EQ(outline->TreeData().Columns(), 1);
+}
+
+TEST_F(DirOutlineEditTest, OlderFigureOpensItsLayoutDialog)
+{
+    auto f = MakeFigure<TDirOutline>(&Child->Document());
+    f->SetCenterX(40);
+    f->SetCenterY(30);
+    f->SetWidth(60);
+    f->SetHeight(30);
+    TKtOutlData d;
+    d.Path = QStringLiteral("C:\\Daten");
+    f->Dirs().Add(d);
+    TDirOutline* outline = f.get();
+    Design().AddFigure(std::move(f), false);
+    InstallDirOutlineDialog();
+    const QPoint p = Px(40, 30);
+    auto doubleClick = [&] {
+        Press(p);
+        Release(p);
+        SendMouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton, {});
+        Release(p);
+    };
+    WhenModalShows<TDlgDirOutline>([](TDlgDirOutline& dialog) {
+        EXPECT_TRUE(dialog.cbLinien->isChecked());
+        EXPECT_EQ(dialog.seSpalten->value(), 1);
+        dialog.cbLinien->click();
+        dialog.seSpalten->setValue(5); // held to 3
+        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    });
+    doubleClick();
+    EXPECT_TRUE(outline->FPrintLines);
+    WhenModalShows<TDlgDirOutline>([](TDlgDirOutline& dialog) {
+        dialog.cbLinien->click();
+        dialog.cbOrdner->click();
+        dialog.seSpalten->setValue(5);
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    });
+    doubleClick();
+    EXPECT_FALSE(outline->FPrintLines);
+    EXPECT_FALSE(outline->FPrintFolders);
+    EXPECT_TRUE(outline->FPrintPlus);
+    EXPECT_EQ(outline->Columns(), 3);
+    Child->Undo();
+    EXPECT_TRUE(outline->FPrintLines);
+    EXPECT_EQ(outline->Columns(), 1);
 }
 
 TEST(DirOutlineCli, InfoDescribesAndRenderDrawsIt)

@@ -28,6 +28,7 @@
 #include "printing/dialogs/TKtDruckDlg.h"
 #include "richtext/dialogs/CharSymbolDlg.h"
 #include "richtext/dialogs/DlgRTFText.h"
+#include "dirlist/dialogs/DlgDirOutline.h"
 #include "dirlist/dialogs/DlgDirTree.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
 #include "richtext/dialogs/DlgTextbausteine.h"
@@ -81,6 +82,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TBarcodeDlg>("TBarcodeDlg"),
         Window<TDlgWordart>("TDlgWordart"),
         Window<TDlgDirTree>("TDlgDirTree"),
+        Window<TDlgDirOutline>("TDlgDirOutline"),
         Window<TDlgVideoFelder>("TDlgVideoFelder"),
         Window<TZaehlerfeldDlg>("TZaehlerfeldDlg"),
         Window<TDlgFeldAuswahl>("TDlgFeldAuswahl"),
