@@ -305,6 +305,21 @@ TEST_F(DirOutlineTest, EditTakesTheDialogsDataOnlyOnOk)
     EXPECT_EQ(opened, 2);
 }
 
+TEST_F(DirOutlineTest, FormatCommandsSetTheFont)
+{
+    auto f = MakeOutline<TDirOutline2>(&FDoc, 60, 40, 100, 60);
+    EXPECT_TRUE(f->SetFontName(QStringLiteral("DejaVu Sans")));
+    EXPECT_TRUE(f->SetFontSize(14));
+    EXPECT_FALSE(f->SetFontSize(-1)); // unchanged
+    EXPECT_TRUE(f->SetFontStyle(fsBold | fsUnderline, 0));
+    EXPECT_TRUE(f->SetFontColor(RGB(1, 2, 3)));
+    EXPECT_FALSE(f->SetFontColor(0xFFFFFFFFu));
+    EXPECT_EQ(f->Font().Name, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(f->Font().Size(), 14);
+    EXPECT_EQ(f->Font().Style, unsigned(fsBold | fsUnderline));
+    EXPECT_EQ(f->Font().Color, RGB(1, 2, 3));
+}
+
 TEST_F(DirOutlineTest, HitsAnywhereInsideTheTurnedBox)
 {
     // 4 pixels per mm: the box spans 40 ... 200 x 40 ... 120 before turning.

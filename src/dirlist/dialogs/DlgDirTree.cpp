@@ -370,12 +370,14 @@ void TDlgDirTree::FillTree()
     tvBaum->clear();
     FIcons.clear();
     QHash<QString, int> iconOf;
+    std::vector<QIcon> shown; // one per icon, shared by its items
     auto iconIndex = [&](const TDirNode& node) {
         const QString key = node.IsDir ? QStringLiteral("/folder") : node.MimeName;
         auto it = iconOf.find(key);
         if (it == iconOf.end()) {
             it = iconOf.insert(key, int(FIcons.size()));
             FIcons.push_back(TypeIcon(node.MimeName, node.IsDir));
+            shown.emplace_back(QPixmap::fromImage(FIcons.back()));
         }
         return *it;
     };
@@ -391,7 +393,7 @@ void TDlgDirTree::FillTree()
         item->setData(0, kNodeRole, QVariant::fromValue(quintptr(node)));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, node->Checked ? Qt::Checked : Qt::Unchecked);
-        item->setIcon(0, QIcon(QPixmap::fromImage(FIcons[std::size_t(node->ImageIndex)])));
+        item->setIcon(0, shown[std::size_t(node->ImageIndex)]);
         stack.emplace_back(node, item);
     };
     make(FRoot.get(), nullptr);
