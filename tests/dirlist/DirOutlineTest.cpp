@@ -193,6 +193,46 @@ TEST_F(DirOutlineTest, DamagedCurrentRecordsAreRefused)
     }
 }
 
+TEST_F(DirOutlineTest, MutatedRecordsAreRefusedOrReadBackStably)
+{
+    // Single bytes of a whole record changed in turn (under the sanitizers: no read past
+    // the record, no shift past the mask): each either fails as damaged or gives a figure
+    // that writes back what it reads.
+    auto f = MakeOutline<TDirOutline2>(&FDoc, 60, 40, 100, 60);
+    TKtTreeData data = SampleTreeData();
+    data.SetImages({DefaultFolderIcon().scaled(4, 4), DefaultFileIcon().scaled(4, 4)});
+    f->TreeData() = data;
+    const QByteArray bytes = Written(*f);
+    int refused = 0, read = 0;
+    for (int i = 1; i < bytes.size(); ++i)
+        for (char value : {char(0x00), char(0xff)}) {
+            QByteArray mutated = bytes;
+            if (mutated[i] == value)
+                continue;
+            mutated[i] = value;
+            std::unique_ptr<TFigure> back;
+            try {
+                back = ReadBack(mutated, &FDoc);
+            } catch (const EReadError&) {
+                ++refused;
+                continue;
+            }
+            if (!back)
+                continue;
+            ++read;
+            const QByteArray once = Written(*back);
+            auto again = ReadBack(once, &FDoc);
+            ASSERT_NE(again, nullptr) << i;
+            EXPECT_EQ(Written(*again), once) << i;
+            if (read % 16 == 0) { // drawing is slow; a sample of them
+                FDoc.Device.Clear();
+                back->Print(FDoc.Canvas);
+            }
+        }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(read, 0);
+}
+
 TEST_F(DirOutlineTest, OlderRecordReadsInBothGenerationsWithCountsHeld)
 {
     for (bool old : {false, true}) {
