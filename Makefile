@@ -2,9 +2,11 @@
 PACKAGES := g++ cmake ninja-build ccache pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins qt6-translations-l10n \
 	libfreetype-dev libfontconfig-dev libcdio-dev libcups2 \
-	libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev \
-	fonts-liberation2 fonts-dejavu-core fonts-opensymbol xvfb xauth poppler-utils emf2svg
+	libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev libzint-dev \
+	fonts-liberation2 fonts-dejavu-core fonts-opensymbol xvfb xauth poppler-utils emf2svg \
+	desktop-file-utils appstream man-db
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+PACKAGE_PACKAGES := dpkg-dev file
 
 SHELL := /bin/bash
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -16,7 +18,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 BENCH_FILTER ?= .
 
-.PHONY: all setup setup-fuzz build run test bench fuzz install clean
+.PHONY: all setup setup-fuzz build run test bench fuzz install package clean
 
 all: build
 
@@ -76,6 +78,11 @@ fuzz: setup-fuzz $(FUZZ_DIR)/build.ninja
 # Programs, manual, application entry and the file type of *.lab under /usr/local.
 install: build
 	$(SUDO) cmake --install $(RELEASE_DIR)
+
+# A Debian package of the release build under build/release (vornixlabel_<version>_<arch>.deb).
+package: build
+	@$(MAKE) --no-print-directory setup PACKAGES="$(PACKAGE_PACKAGES)"
+	cd $(RELEASE_DIR) && cpack -G DEB
 
 clean:
 	rm -rf build

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "pictures/PicturePasting.h"
+#include "barcodes/dialogs/Barcode2DDlg.h"
 #include "barcodes/dialogs/BarcodeDlg.h"
 #include "editor/windows/TMaster.h"
 #include "editor/windows/TVornixApplication.h"
@@ -28,6 +29,7 @@
 #include "richtext/dialogs/CharSymbolDlg.h"
 #include "richtext/dialogs/DlgRTFText.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
+#include "richtext/dialogs/RTFTableDlg.h"
 #include "shapes/dialogs/DlgWordart.h"
 #include "settings/KtRegIniFile.h"
 #include "settings/UserFolders.h"
@@ -73,7 +75,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("VornixLabel");
     QApplication::setApplicationDisplayName("VornixLabel");
     QApplication::setApplicationVersion(VORNIX_VERSION);
-    QApplication::setDesktopFileName(QStringLiteral("vornixlabel"));
+    QApplication::setDesktopFileName(QStringLiteral("com.pellmark.VornixLabel"));
     EnsureResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/vornixlabel.svg")));
     TDebugTrace trace;
@@ -105,6 +107,7 @@ int main(int argc, char** argv)
     WriteProgramStartValues();
     InstallPositionDialog();
     InstallBarcodeDialog();
+    InstallBarcode2DDialog();
     InstallPicturePasting();
     InstallFieldListDialog();
     InstallFieldChoiceDialog();
@@ -112,6 +115,7 @@ int main(int argc, char** argv)
     InstallRotateRTFTextDialog();
     InstallCounterDialog();
     InstallCharSymbolDialog();
+    InstallRTFTableDialog();
     InstallWordartDialog();
     InstallDirTreeDialog();
     InstallDirOutlineDialog();

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+int RunBarcode(const QStringList& args);
 int RunConvert(const QStringList& args);
 int RunInfo(const QStringList& args);
 int RunNew(const QStringList& args);

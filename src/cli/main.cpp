@@ -34,6 +34,10 @@ const char* kUsage =
     "                     Draw one picture file (raster, WMF or EMF) through the picture figure as\n"
     "                     a label shows it, turned by A degrees clockwise, into a box of W x H mm\n"
     "                     (default: the picture's own size), on white, to PNG, SVG or EMF.\n"
+    "  barcode --symbology NAME --data TEXT [--size MM] [--dpi D] -o OUT\n"
+    "                     Draw one symbol of any symbology, linear or 2D (QR Code, Micro QR, Data\n"
+    "                     Matrix, PDF417, Aztec, GS1 forms), through the barcode figures, on white,\n"
+    "                     to PNG, PDF, SVG or EMF; 'barcode --help' lists the names.\n"
     "  rtf-tokens FILE    Print the tokens the rich text reader builds from an RTF file as JSON.\n"
     "  stocks             Print the label stocks to choose from (the built-in catalogue, then\n"
     "                     the user's own stocks) as a JSON array, each with its number.\n"
@@ -78,6 +82,8 @@ int main(int argc, char** argv)
         return RunRender(args);
     if (command == "picture")
         return RunPicture(args);
+    if (command == "barcode")
+        return RunBarcode(args);
     if (command == "print")
         return RunPrint(args);
     if (command == "rtf-tokens")

@@ -431,7 +431,7 @@ bool TEinzelEtikett::CanApplyImageFilter() const
 
 bool TEinzelEtikett::HasPropertiesDialog() const
 {
-    if (FSelection.Count() == 1 && (KindCount(fkWordart) == 1 || KindCount(fkBarcode) == 1))
+    if (FSelection.Count() == 1 && (KindCount(fkWordart) == 1 || KindCount(fkBarcode) == 1 || KindCount(fkBarcode2D) == 1))
         return true;
     return KindCount(fkDirOutline) + KindCount(fkDirOutline2) + KindCount(fkTracktabelle) +
                KindCount(fkRTFTabelle) + KindCount(fkZaehlerfeld) + KindCount(fkCharSymbol) >
@@ -712,6 +712,7 @@ bool TEinzelEtikett::HasPropertiesKind(int kind)
     switch (kind) {
     case fkWordart:
     case fkBarcode:
+    case fkBarcode2D:
     case fkDirOutline:
     case fkDirOutline2:
     case fkTracktabelle:

@@ -242,7 +242,7 @@ private:
     int FModified = 0;
     TFigureList FFigures;
     TFigureList FSelection;
-    std::array<int, 21> FKindCount{}; // index = kind 1..20
+    std::array<int, 22> FKindCount{}; // index = kind 1..21
     std::unique_ptr<TFeldListe> FFields;
     std::unique_ptr<TSuchTabelle> FSearchTable;
     TKtUndoList FUndoList; // last: its items refer to figures above

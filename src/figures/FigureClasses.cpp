@@ -3,6 +3,7 @@
 
 #include "figures/FigureFactory.h"
 #include "barcodes/Barcode.h"
+#include "barcodes/Barcode2D.h"
 #include "dirlist/DirOutline.h"
 #include "fields/Zaehlerfeld.h"
 #include "figures/AutoForm.h"
@@ -17,6 +18,7 @@
 #include "pictures/Bild.h"
 #include "pictures/Bild32.h"
 #include "richtext/CharSymbol.h"
+#include "richtext/RTFTabelle.h"
 #include "richtext/RTFText.h"
 #include "richtext/RotateRTFText.h"
 
@@ -30,6 +32,7 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TFieldText>(fcFieldText);
     factory.Register<TFigureGroup>(fcFigureGroup);
     factory.Register<TBarcode>(fcBarcode);
+    factory.Register<TBarcode2D>(fcBarcode2D);
     factory.Register<TAutoForm>(fcAutoForm);
     factory.Register<TWordart>(fcWordart);
     factory.Register<TDirOutline>(fcDirOutline);
@@ -43,4 +46,5 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TBild32>(fcBild32);
     factory.Register<TZaehlerfeld>(fcZaehlerfeld);
     factory.Register<TCharSymbol>(fcCharSymbol);
+    factory.Register<TRTFTabelle>(fcRTFTabelle);
 }

@@ -31,6 +31,7 @@ constexpr TFigureClassInfo kFigureClasses[] = {
     {fcTracktabelle, fkTracktabelle, "TTracktabelle"},
     {fcRTFTabelle, fkRTFTabelle, "TRTFTabelle"},
     {fcZaehlerfeld, fkZaehlerfeld, "TZaehlerfeld"},
+    {fcBarcode2D, fkBarcode2D, "TBarcode2D"},
 };
 
 // Obsolete kinds, in the order their conversions apply.

@@ -65,8 +65,8 @@ public:
     std::unique_ptr<TFigure> Convert(std::unique_ptr<TFigure> figure) const;
 
 private:
-    std::array<TCreator, 26> FCreators;
-    std::array<TConversion, 26> FConversions;
+    std::array<TCreator, 27> FCreators;
+    std::array<TConversion, 27> FConversions;
 };
 
 // Registers every figure class of the program (FigureClasses.cpp).

@@ -46,6 +46,7 @@ enum TFigureKind : std::uint8_t {
     fkTracktabelle = 18,
     fkRTFTabelle = 19,
     fkZaehlerfeld = 20,
+    fkBarcode2D = 21,
 };
 
 // The untagged byte written before a figure's record.
@@ -72,6 +73,7 @@ enum TFigureCode : std::uint8_t {
     fcTracktabelle = 22,
     fcRTFTabelle = 23,
     fcZaehlerfeld = 25,
+    fcBarcode2D = 26, // unknown to readers before it, which refuse the file as for any unknown code
 };
 
 // Largest distance from the label's corner, in mm, that a figure's centre, width or height

@@ -119,6 +119,8 @@ constexpr TDefault kDefaults[] = {
     {"IDS_BARCODE8", "Code ungültig"},
     {"IDS_BARCODE9", "Bitte geben Sie 11 Ziffern ein:"},
     {"IDS_BARCODE10", "Bitte geben Sie 6 Ziffern ein:"},
+    {"IDS_CODE2DAUTO", "Automatisch"},
+    {"IDS_CODE2DQUIETDEFAULT", "Standard"},
     {"IDS_BARCODE11", "Bitte geben Sie 13 Ziffern ein:"},
     {"IDS_BARCODEBADCHAR", "Das Zeichen \"%s\" ist in diesem Code nicht erlaubt."},
     {"IDS_BARCODEBADLENGTH", "Die Anzahl der Zeichen passt nicht zu diesem Code."},

@@ -4,28 +4,28 @@
 
 namespace {
 constexpr TLanguageInfo kLanguages[kLanguageCount] = {
-    {"deu", 0x07, "mnuSpracheDeutsch", "Deutsch", "de"},
-    {"eng", 0x09, "mnuSpracheEnglisch", "Englisch", "en"},
-    {"fra", 0x0C, "mnuSpracheFranzoesisch", "Französisch", "fr"},
-    {"ita", 0x10, "mnuSpracheItalienisch", "Italienisch", "it"},
-    {"spa", 0x0A, "mnuSpracheSpanisch", "Spanisch", "es"},
-    {"por", 0x16, "mnuSprachePortugisisch", "Portugisisch", "pt"},
-    {"pol", 0x15, "mnuSprachePolnisch", "Polnisch", "pl"},
-    {"ung", 0x0E, "mnuSpracheUngarisch", "Ungarisch", "hu"},
-    {"cze", 0x05, "mnuSpracheTschechisch", "Tschechisch", "cs"},
-    {"ned", 0x13, "mnuSpracheHollaendisch", "Holländisch", "nl"},
-    {"fin", 0x0B, "mnuSpracheFinnisch", "Finnisch", "fi"},
-    {"cro", 0x1A, "mnuSpracheKroatisch", "Kroatisch", "hr"},
-    {"ser", 0x1A, "mnuSpracheSerbisch", "Serbisch", "sr"},
-    {"rum", 0x18, "mnuSpracheRumaenisch", "Rumänisch", "ro"},
-    {"gre", 0x08, "mnuSpracheGriechisch", "Griechisch", "el"},
-    {"rus", 0x19, "mnuSpracheRussisch", "Russisch", "ru"},
-    {"swe", 0x1D, "mnuSpracheSchweden", "Schweden", "sv"},
-    {"nor", 0x14, "mnuSpracheNorwegen", "Norwegen", "nb"},
-    {"dan", 0x06, "mnuSpracheDaenemark", "Dänemark", "da"},
-    {"slo", 0x24, "mnuSpracheSlowenien", "Slowenien", "sl"},
-    {"slk", 0x1B, "mnuSpracheSlowakei", "Slowakei", "sk"},
-    {"trk", 0x1F, "mnuSpracheTuerkei", "Türkei", "tr"},
+    {"deu", 0x07, "mnuSpracheDeutsch", "Deutsch", "de", "Deutsch"},
+    {"eng", 0x09, "mnuSpracheEnglisch", "Englisch", "en", "English"},
+    {"fra", 0x0C, "mnuSpracheFranzoesisch", "Französisch", "fr", "Français"},
+    {"ita", 0x10, "mnuSpracheItalienisch", "Italienisch", "it", "Italiano"},
+    {"spa", 0x0A, "mnuSpracheSpanisch", "Spanisch", "es", "Español"},
+    {"por", 0x16, "mnuSprachePortugisisch", "Portugisisch", "pt", "Português"},
+    {"pol", 0x15, "mnuSprachePolnisch", "Polnisch", "pl", "Polski"},
+    {"ung", 0x0E, "mnuSpracheUngarisch", "Ungarisch", "hu", "Magyar"},
+    {"cze", 0x05, "mnuSpracheTschechisch", "Tschechisch", "cs", "Čeština"},
+    {"ned", 0x13, "mnuSpracheHollaendisch", "Holländisch", "nl", "Nederlands"},
+    {"fin", 0x0B, "mnuSpracheFinnisch", "Finnisch", "fi", "Suomi"},
+    {"cro", 0x1A, "mnuSpracheKroatisch", "Kroatisch", "hr", "Hrvatski"},
+    {"ser", 0x1A, "mnuSpracheSerbisch", "Serbisch", "sr", "Српски"},
+    {"rum", 0x18, "mnuSpracheRumaenisch", "Rumänisch", "ro", "Română"},
+    {"gre", 0x08, "mnuSpracheGriechisch", "Griechisch", "el", "Ελληνικά"},
+    {"rus", 0x19, "mnuSpracheRussisch", "Russisch", "ru", "Русский"},
+    {"swe", 0x1D, "mnuSpracheSchweden", "Schweden", "sv", "Svenska"},
+    {"nor", 0x14, "mnuSpracheNorwegen", "Norwegen", "nb", "Norsk bokmål"},
+    {"dan", 0x06, "mnuSpracheDaenemark", "Dänemark", "da", "Dansk"},
+    {"slo", 0x24, "mnuSpracheSlowenien", "Slowenien", "sl", "Slovenščina"},
+    {"slk", 0x1B, "mnuSpracheSlowakei", "Slowakei", "sk", "Slovenčina"},
+    {"trk", 0x1F, "mnuSpracheTuerkei", "Türkei", "tr", "Türkçe"},
 };
 } // namespace
 
@@ -68,18 +68,27 @@ int PrimaryLanguageId(QLocale::Language language)
     }
 }
 
-int ChooseStartLanguage(int stored, int userLanguageId, unsigned allowed,
-                        const std::function<bool(int)>& available)
+int UserLanguageIndex(const QLocale& locale)
+{
+    // The exact language first: Serbian users get Serbian, not the first language that
+    // shares its old primary identifier.
+    const QString code = locale.name().section(QLatin1Char('_'), 0, 0);
+    for (int i = 0; i < kLanguageCount; ++i)
+        if (code == QLatin1String(kLanguages[i].LocaleName))
+            return i;
+    const int id = PrimaryLanguageId(locale.language());
+    for (int i = 0; id != 0 && i < kLanguageCount; ++i)
+        if (kLanguages[i].LanguageId == id)
+            return i;
+    return -1;
+}
+
+int ChooseStartLanguage(int stored, int userIndex, unsigned allowed, const std::function<bool(int)>& available)
 {
     int found = -1;
     if (stored == -99) {
-        for (int i = 0; i < kLanguageCount; ++i) {
-            if (kLanguages[i].LanguageId == (userLanguageId & 0xFF)) {
-                if ((allowed >> i & 1U) && available(i))
-                    found = i;
-                break;
-            }
-        }
+        if (userIndex >= 0 && userIndex < kLanguageCount && (allowed >> userIndex & 1U) && available(userIndex))
+            found = userIndex;
     } else {
         found = stored;
     }

@@ -14,6 +14,8 @@ struct TLanguageInfo {
     const char* Caption;
     // The language as a locale name ("de"), for the toolkit's own translations.
     const char* LocaleName;
+    // The language's name in itself, shown beside the caption so that anyone finds theirs.
+    const char* NativeName;
 };
 
 constexpr int kLanguageCount = 22;
@@ -23,8 +25,11 @@ const TLanguageInfo& LanguageInfo(int index);
 // 0 for languages the table does not know.
 int PrimaryLanguageId(QLocale::Language language);
 
-// The start language: the stored index, or (stored = -99) the first language whose
-// identifier matches the user's, counting only when allowed and available; a found but
-// not allowed language gives the highest allowed index. -1 when there is none.
-int ChooseStartLanguage(int stored, int userLanguageId, unsigned allowed,
-                        const std::function<bool(int)>& available);
+// The language of a locale: the one of the same language code, else the first whose primary
+// identifier matches; -1 when there is none.
+int UserLanguageIndex(const QLocale& locale);
+
+// The start language: the stored index, or (stored = -99) the user's language (see
+// UserLanguageIndex), counting only when allowed and available; a stored but not allowed
+// language gives the highest allowed index. -1 when there is none.
+int ChooseStartLanguage(int stored, int userIndex, unsigned allowed, const std::function<bool(int)>& available);

@@ -119,7 +119,7 @@ void TLocalizer::SetLanguage(int index)
 void TLocalizer::SelectStartLanguage()
 {
     const int stored = Settings().ReadInteger(QString(), QStringLiteral("Sprache"), -99);
-    const int found = ChooseStartLanguage(stored, PrimaryLanguageId(QLocale::system().language()),
+    const int found = ChooseStartLanguage(stored, UserLanguageIndex(QLocale::system()),
                                           FAllowedLanguages, [this](int i) { return IsLanguageAvailable(i); });
     if (found < 0)
         return;

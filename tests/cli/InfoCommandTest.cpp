@@ -15,6 +15,8 @@
 #include "document/TEtikett.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
+#include "richtext/RTFTabelle.h"
+#include "richtext/RTFWriter.h"
 
 namespace {
 } // namespace
@@ -174,4 +176,73 @@ TEST(CliInfo, CountersAndSymbolsAreListedRenderedAndPrinted)
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified(), "Nr. 005 Nr. 006 Nr. 007");
+}
+
+// A design with a table: info lists its cells and sizes, render draws its grid and texts.
+TEST(CliInfo, TablesAreListedAndRendered)
+{
+    QTemporaryDir dir;
+    TLabelDocument doc;
+    TEtikett& sheet = doc.Sheet();
+    sheet.SetLabelWidth(70);
+    sheet.SetLabelHeight(37);
+    sheet.SetColumns(3);
+    sheet.SetRows(8);
+    TEinzelEtikett& design = doc.Design(0);
+    design.SetUndoSuspended(true);
+    auto table = MakeFigure<TRTFTabelle>(&doc);
+    table->SetCenterX(35);
+    table->SetCenterY(15);
+    table->SetWidth(60);
+    table->SetHeight(20);
+    TRTFFormat format;
+    format.Name = QStringLiteral("Liberation Sans");
+    format.Size = 12;
+    table->TableData().DeleteRow(2);
+    table->TableData().SetCell(0, 0, PlainTextToRTF(QStringLiteral("Artikel"), format));
+    table->TableData().SetCell(2, 1, PlainTextToRTF(QStringLiteral("9,95"), format));
+    table->TableData().RebuildDrawers();
+    table->Recalc();
+    table->SetPenWidth(0.3f);
+    design.AddFigure(std::move(table), false);
+    const QString lab = dir.filePath("table.lab");
+    TEtikettFiler(&doc).SaveToFile(lab);
+    if (const QString seeds = qEnvironmentVariable("VORNIX_WRITE_LABEL_SEEDS"); !seeds.isEmpty())
+        QFile::copy(lab, seeds + "/trtftabelle.lab");
+
+    const TCliRun info = RunCli({"info", lab});
+    ASSERT_EQ(info.exitCode, 0) << info.err.constData();
+    const QJsonArray figures =
+        QJsonDocument::fromJson(info.out).object()["designs"].toArray()[0].toObject()["figures"].toArray();
+    ASSERT_EQ(figures.size(), 1);
+    const QJsonObject t = figures[0].toObject();
+    EXPECT_EQ(t["class"].toString(), "TRTFTabelle");
+    EXPECT_EQ(t["columns"].toInt(), 3);
+    EXPECT_EQ(t["rows"].toInt(), 2);
+    EXPECT_EQ(t["rowHeights"].toArray()[1].toDouble(), 10);
+    EXPECT_EQ(t["cells"].toArray()[0].toArray()[0].toString(), "Artikel");
+    EXPECT_EQ(t["cells"].toArray()[1].toArray()[2].toString(), "9,95");
+
+    // 10 pixels per mm: the box spans 50 ... 650 x 50 ... 250; rows meet at y = 150, the
+    // first column ends at x = 250.
+    const QString png = dir.filePath("design.png");
+    ASSERT_EQ(RunCli({"render", lab, "--dpi", "254", "-o", png}).exitCode, 0);
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LT(qGray(image.pixel(250, 200)), 128); // column boundary
+    EXPECT_LT(qGray(image.pixel(400, 150)), 128); // row boundary
+    int ink = 0;
+    for (int y = 60; y < 140; ++y)
+        for (int x = 60; x < 240; ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 100); // "Artikel"
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString pdf = dir.filePath("table.pdf");
+    ASSERT_EQ(RunCli({"print", lab, "-o", pdf, "--labels", "1", "--quiet"}).exitCode, 0);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified(), "Artikel 9,95");
 }

@@ -4,8 +4,10 @@
 
 #include "EditorWindowTestSupport.h"
 #include "barcodes/Barcode.h"
+#include "barcodes/Barcode2D.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
+#include "richtext/RTFTabelle.h"
 #include "figures/Ellipse.h"
 #include "figures/Linie.h"
 #include "figures/Rechteck.h"
@@ -183,6 +185,34 @@ TEST_F(EditorWindowTest, BarcodeToolOpensItsDialogFirst)
     EXPECT_EQ(Child->Tool(), tcSelect);
 }
 
+// The 2D code tool opens its dialog first; the new code's box is square.
+TEST_F(EditorWindowTest, Code2DToolOpensItsDialogFirstAndMakesASquareBox)
+{
+    bool accept = false;
+    int asked = 0;
+    SetBarcode2DDialogHandler([&](TCode2D& code) {
+        ++asked;
+        code.SetData(QStringLiteral("https://example.org"));
+        return accept;
+    });
+    ASSERT_TRUE(Child->ToolAvailable(tcCode2D));
+    Child->SetTool(tcCode2D);
+    Drag(Px(10, 10), Px(40, 25));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Design().FigureCount(), 0);
+    accept = true;
+    Child->SetTool(tcCode2D);
+    Drag(Px(10, 10), Px(40, 25));
+    SetBarcode2DDialogHandler(nullptr);
+    ASSERT_EQ(Design().FigureCount(), 1);
+    TFigure* figure = Design().Figures(0);
+    ASSERT_EQ(figure->Kind(), fkBarcode2D);
+    EXPECT_EQ(static_cast<TBarcode2D*>(figure)->Code().Data(), "https://example.org");
+    EXPECT_NEAR(figure->Width(), 30, 0.5);
+    EXPECT_NEAR(figure->Height(), figure->Width(), 1e-9);
+    EXPECT_EQ(Child->Tool(), tcSelect);
+}
+
 // The counter and symbol tools open their dialogs first; cancelling creates nothing.
 TEST_F(EditorWindowTest, CounterAndSymbolToolsOpenTheirDialogsFirst)
 {
@@ -225,6 +255,36 @@ TEST_F(EditorWindowTest, CounterAndSymbolToolsOpenTheirDialogsFirst)
     EXPECT_LT(Design().Figures(0)->Height(), 20);
 }
 
+// The table tool opens the dialog on a new 3 x 3 table; OK places it at the dragged corner
+// at its own size (60 x 15 mm), without an outline, and cancelling creates nothing.
+TEST_F(EditorWindowTest, TableToolOpensTheTableDialogFirst)
+{
+    bool accept = false;
+    int asked = 0;
+    SetRTFTableDialogHandler([&](TRTFTabelleData& table) {
+        ++asked;
+        EXPECT_EQ(table.TotalWidth(), 60);
+        return accept;
+    });
+    Child->SetTool(tcRTFTable);
+    Drag(Px(10.2, 10.3), Px(50, 40));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Design().FigureCount(), 0);
+    accept = true;
+    Child->SetTool(tcRTFTable);
+    Drag(Px(10.2, 10.3), Px(50, 40));
+    SetRTFTableDialogHandler(nullptr);
+    ASSERT_EQ(Design().FigureCount(), 1);
+    auto* table = dynamic_cast<TRTFTabelle*>(Design().Figures(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_NEAR(table->GetLeft(), 10, 1e-4);
+    EXPECT_NEAR(table->GetTop(), 10, 1e-4);
+    EXPECT_NEAR(table->Width(), 60, 1e-4);
+    EXPECT_NEAR(table->Height(), 15, 1e-4);
+    EXPECT_EQ(table->PenStyle(), 5);
+    EXPECT_EQ(Child->Tool(), tcSelect);
+}
+
 TEST_F(EditorWindowTest, WordartToolOpensTheTextEffectDialogFirst)
 {
     bool accept = false;
@@ -247,4 +307,45 @@ TEST_F(EditorWindowTest, WordartToolOpensTheTextEffectDialogFirst)
     EXPECT_NEAR(f->GetRight(), 50, 1e-4);
     EXPECT_NEAR(f->GetBottom(), 25, 1e-4);
     EXPECT_EQ(Child->Tool(), tcSelect);
+}
+
+// The handles on a selected table's top and left edges drag column and row boundaries: the
+// column grows by the snapped distance, the others keep their widths, the figure grows and
+// its top-left corner stays; one undo step takes it back. A drag to the left stops at 0.
+TEST_F(EditorWindowTest, TableBoundariesAreDraggedByTheirHandles)
+{
+    auto made = MakeFigure<TRTFTabelle>(&Child->Document());
+    made->SetCenterX(40);
+    made->SetCenterY(17.5);
+    TRTFTabelle* table = made.get();
+    Design().AddFigure(std::move(made), false);
+    SelectWithHandles(table);
+    QCoreApplication::processEvents();
+    const int steps = Design().UndoList().Count();
+
+    Move(Px(30, 10), {}, Qt::NoButton);
+    Press(Px(30, 10));
+    Move(Px(33, 10.5));
+    Move(Px(35.2, 11));
+    Release(Px(35.2, 11));
+    const TRTFTabelleData& t = table->TableData();
+    EXPECT_NEAR(t.ColWidth(0), 25, 1e-4);
+    EXPECT_NEAR(t.ColWidth(1), 20, 1e-4);
+    EXPECT_NEAR(t.ColWidth(2), 20, 1e-4);
+    EXPECT_NEAR(table->Width(), 65, 1e-4);
+    EXPECT_NEAR(table->GetLeft(), 10, 1e-4);
+    EXPECT_NEAR(table->GetTop(), 10, 1e-4);
+    EXPECT_EQ(Design().UndoList().Count(), steps + 1);
+
+    // The second row's bottom boundary, dragged far up, stops at a height of 0.
+    Drag(Px(10, 20), Px(10, 2));
+    EXPECT_NEAR(t.RowHeight(1), 0, 1e-4);
+    EXPECT_NEAR(table->Height(), 10, 1e-4);
+
+    Design().Undo();
+    Design().Undo();
+    auto* restored = dynamic_cast<TRTFTabelle*>(Design().Figures(0));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NEAR(restored->TableData().ColWidth(0), 20, 1e-4);
+    EXPECT_NEAR(restored->Width(), 60, 1e-4);
 }

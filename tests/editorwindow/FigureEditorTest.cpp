@@ -5,8 +5,10 @@
 
 #include "EditorWindowTestSupport.h"
 #include "barcodes/Barcode.h"
+#include "barcodes/Barcode2D.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
+#include "richtext/RTFTabelle.h"
 #include "editor/windows/ToolIcons.h"
 #include "fields/TFeldListe.h"
 #include "figures/FieldText.h"
@@ -54,6 +56,10 @@ protected:
             ++gOpened;
             return gAnswer;
         });
+        SetBarcode2DDialogHandler([](TCode2D&) {
+            ++gOpened;
+            return gAnswer;
+        });
         SetFieldChoiceDialog([](const QStringList&, const QStringList&, int& selected, QString& value) {
             ++gOpened;
             selected = 1;
@@ -76,14 +82,20 @@ protected:
             choice.Code = U'#';
             return gAnswer;
         });
+        SetRTFTableDialogHandler([](TRTFTabelleData&) {
+            ++gOpened;
+            return gAnswer;
+        });
     }
     void TearDown() override
     {
         SetBarcodeDialogHandler(nullptr);
+        SetBarcode2DDialogHandler(nullptr);
         SetFieldChoiceDialog(nullptr);
         SetPositionDialogHandler(nullptr);
         SetCounterDialogHandler(nullptr);
         SetCharSymbolDialogHandler(nullptr);
+        SetRTFTableDialogHandler(nullptr);
         SetRTFTextDialogHandler(nullptr);
         SetRotateRTFTextDialogHandler(nullptr);
         EditorWindowTest::TearDown();
@@ -133,8 +145,10 @@ TEST_F(FigureEditorTest, DoubleClickOpensEachKindsEditorAndKeepsTheStepOnlyWhenC
         {"round text", [this] { return Add<TAnsweringRotateText>(10, 10, 30, 30); }, QStringLiteral("Text ändern")},
         {"field text", [this] { return Add<TFieldText>(10, 10, 30, 15); }, QStringLiteral("Feldtext ändern")},
         {"barcode", [this] { return Add<TBarcode>(10, 10, 40, 20); }, QStringLiteral("Eigenschaften")},
+        {"2D code", [this] { return Add<TBarcode2D>(10, 10, 25, 25); }, QStringLiteral("Eigenschaften")},
         {"counter", [this] { return Add<TZaehlerfeld>(10, 10, 40, 20); }, QStringLiteral("Eigenschaften")},
         {"symbol", [this] { return Add<TCharSymbol>(10, 10, 30, 30); }, QStringLiteral("Eigenschaften")},
+        {"table", [this] { return Add<TRTFTabelle>(10, 10, 60, 15); }, QStringLiteral("Eigenschaften")},
         {"rectangle", [this] { return Add<TRechteck>(10, 10, 30, 15); }, QStringLiteral("Position")},
     };
     for (const Case& c : cases) {

@@ -114,8 +114,8 @@ TEST_F(FigureFactoryTest, ClassTableAndRegistration)
         kinds.insert(info->Kind);
         EXPECT_EQ(FigureClassOfKind(info->Kind), info);
     }
-    EXPECT_EQ(codes.size(), 20u);
-    EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+    EXPECT_EQ(codes.size(), 21u);
+    EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}));
     EXPECT_EQ(FigureClassOfCode(0), nullptr);
     EXPECT_EQ(FigureClassOfCode(fcEmpty), nullptr);
     EXPECT_STREQ(FigureClassOfCode(fcRTFText)->ClassName, "TRTFText");

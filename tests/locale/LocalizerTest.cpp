@@ -104,24 +104,32 @@ TEST(Languages, StartLanguage)
     const auto onlyGermanEnglish = [](int i) { return i <= 1; };
     struct TCase {
         int stored;
-        int userId;
+        int userIndex;
         unsigned allowed;
         bool limited;
         int expected;
     };
     const TCase cases[] = {
-        {16, 0x07, TLocalizer::kAllLanguages, false, 16},         // stored: Swedish
-        {-99, 0x1A, TLocalizer::kAllLanguages, false, 11},        // Serbian locale: first match, Croatian
-        {-99, 0x09, TLocalizer::kAllLanguages, false, 1},         // English locale
-        {-99, 0x1D, TLocalizer::kAllLanguages, true, -1},         // Swedish not shipped: none
-        {-99, 0x42, TLocalizer::kAllLanguages, false, -1},        // unknown locale
-        {5, 0x07, 0b11, false, 1},                                 // not allowed: highest allowed
+        {16, 0, TLocalizer::kAllLanguages, false, 16},  // stored: Swedish
+        {-99, 12, TLocalizer::kAllLanguages, false, 12}, // the user's language: Serbian
+        {-99, 16, TLocalizer::kAllLanguages, true, -1},  // Swedish not shipped: none
+        {-99, -1, TLocalizer::kAllLanguages, false, -1}, // unknown locale
+        {5, 0, 0b11, false, 1},                          // not allowed: highest allowed
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(ChooseStartLanguage(c.stored, c.userId, c.allowed, c.limited ? onlyGermanEnglish : all), c.expected)
-            << c.stored << " " << c.userId;
-    EXPECT_EQ(PrimaryLanguageId(QLocale::Serbian), 0x1A);
-    EXPECT_STREQ(LanguageInfo(11).Code, "cro");
+        EXPECT_EQ(ChooseStartLanguage(c.stored, c.userIndex, c.allowed, c.limited ? onlyGermanEnglish : all), c.expected)
+            << c.stored << " " << c.userIndex;
+}
+
+TEST(Languages, UserLanguageIsTheLocalesOwnBeforeASharedIdentifier)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"de_AT", 0}, {"en_GB", 1}, {"sr_RS", 12}, {"hr_HR", 11}, {"bs_BA", 11}, // Bosnian: shared identifier
+        {"nb_NO", 17}, {"nn_NO", 17}, {"el_GR", 14}, {"tr_TR", 21}, {"ja_JP", -1},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(UserLanguageIndex(QLocale(QString::fromLatin1(name))), expected) << name;
+    EXPECT_STREQ(LanguageInfo(12).NativeName, "Српски");
 }
 
 } // namespace

@@ -346,3 +346,32 @@ TEST_F(MainWindowTest, SwitchingToEnglishRelabelsMenusButtonsAndHints)
     Settle();
     EXPECT_EQ(file->title(), german);
 }
+
+TEST_F(MainWindowTest, TheLanguageMenuSwitchesAtOnceAndKeepsTheChoice)
+{
+    QMenu* languages = Master->Menu(QStringLiteral("mnuSprache"));
+    ASSERT_NE(languages, nullptr);
+    EXPECT_TRUE(languages->menuAction()->isVisible());
+    ASSERT_EQ(languages->actions().size(), 22);
+    for (QAction* action : languages->actions())
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    EXPECT_TRUE(Action("mnuSpracheDeutsch")->isChecked());
+    // Each item names the language in itself too, so anyone finds the way back.
+    EXPECT_EQ(Action("mnuSpracheFranzoesisch")->text(), QStringLiteral("Französisch (Français)"));
+
+    QMenu* file = Master->Menu(QStringLiteral("mnuDatei"));
+    const QString german = file->title();
+    Action("mnuSpracheFranzoesisch")->trigger();
+    Settle();
+    EXPECT_EQ(file->title(), QStringLiteral("&Fichier"));
+    EXPECT_TRUE(Action("mnuSpracheFranzoesisch")->isChecked());
+    EXPECT_EQ(Action("mnuSpracheDeutsch")->text(), QStringLiteral("Allemand (Deutsch)"));
+    EXPECT_EQ(Settings().ReadInteger(QString(), QStringLiteral("Sprache"), -99), 2);
+    EXPECT_NE(QCoreApplication::translate("QColorDialog", "&Red:"), QStringLiteral("&Red:"));
+
+    Action("mnuSpracheDeutsch")->trigger();
+    Settle();
+    EXPECT_EQ(file->title(), german);
+    EXPECT_EQ(Action("mnuSpracheFranzoesisch")->text(), QStringLiteral("Französisch (Français)"));
+    EXPECT_EQ(Settings().ReadInteger(QString(), QStringLiteral("Sprache"), -99), 0);
+}

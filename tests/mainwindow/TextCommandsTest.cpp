@@ -327,3 +327,16 @@ TEST_F(TextCommandsTest, CtrlF4ClosesTheActiveDocumentWithoutItsFocus)
     Settle();
     EXPECT_EQ(ChildCount(), 0);
 }
+
+// The table tool is on the drawing toolbar and its button chooses the tool.
+TEST_F(TextCommandsTest, TableToolButtonChoosesTheTableTool)
+{
+    TChild* child = NewDocument();
+    Settle();
+    QToolButton* button = Button("cmdRTFTabelle");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(button->isEnabled());
+    Click("cmdRTFTabelle");
+    EXPECT_EQ(child->Tool(), tcRTFTable);
+}

@@ -27,9 +27,13 @@
 #include <cmath>
 
 #include "barcodes/Barcode.h"
+#include "barcodes/Barcode2D.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
 #include "dirlist/DirOutline.h"
+#include "richtext/RTFTabelle.h"
+#include "richtext/RTFTabelleManipulator.h"
+#include "undo/KtUndo.h"
 #include "document/Etifiler.h"
 #include "document/LabelClipboard.h"
 #include "document/dialogs/LabelFileDialogs.h"
@@ -152,11 +156,32 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
             return nullptr;
         return f;
     });
+    // The 2D code's dialog comes first as well; the box of a square code stays square.
+    SetFigureMaker(tcCode2D, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        auto f = MakeFigure<TBarcode2D>(&c.Document());
+        f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
+        if (!f->Edit())
+            return nullptr;
+        return f;
+    });
     // The symbol takes pen and fill like a rectangle and opens its dialog first.
     SetFigureMaker(tcSymbol, [closed](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
         std::unique_ptr<TFigure> f = closed(std::type_identity<TCharSymbol>{})(c, a, b);
         if (!f->Edit())
             return nullptr;
+        return f;
+    });
+    // The table dialog opens on a new 3 x 3 table; OK gives the box the table's size from the
+    // dragged corner, with the current pen width and no outline.
+    SetFigureMaker(tcRTFTable, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        auto f = MakeFigure<TRTFTabelle>(&c.Document());
+        f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
+        const TRTFTabelleData fresh;
+        f->TableData().Assign(fresh);
+        if (!f->Edit())
+            return nullptr;
+        f->SetPenWidth(c.FPenWidth);
+        f->SetPenStyle(5);
         return f;
     });
     // The text effect dialog comes first; cancelling it creates nothing.
@@ -394,6 +419,28 @@ void TChild::DocumentModified()
     RefreshToolbar();
 }
 
+TRTFTabelleDataManipulator* TChild::TableManipulator()
+{
+    TEinzelEtikett& design = Design();
+    auto* table = design.SelectedCount() == 1 ? dynamic_cast<TRTFTabelle*>(design.Selected(0)) : nullptr;
+    if (table != FManipulated || !FManipulator) {
+        // The old handles go, unless their table went before them.
+        if (FManipulator && design.IndexOf(FManipulated) >= 0)
+            FManipulator->InvalidateHandles();
+        FManipulator.reset();
+        FManipulated = table;
+        if (table) {
+            FManipulator = std::make_unique<TRTFTabelleDataManipulator>(table->TableData(), *FSurface);
+            FManipulator->FOnBeforeChange = [this] { Design().RecordProperties(UndoCaption("IDS_UNDOPROPERTIES")); };
+            FManipulator->SetGeometry(*table);
+            FManipulator->InvalidateHandles();
+        }
+    }
+    if (FManipulator && !FManipulator->Dragging())
+        FManipulator->SetGeometry(*table);
+    return FManipulator.get();
+}
+
 void TChild::SetSurfaceCursor(int cursor)
 {
     // Asked on every mouse move; the cursor changes seldom.
@@ -605,6 +652,13 @@ const TKtUndoItem* NewestUndoItem(TEinzelEtikett& design)
 void TChild::SelectionDown(int x, int y, unsigned shift)
 {
     TEinzelEtikett& design = Design();
+    if (TableManipulator()) {
+        FManipulator->FSnapStep = float(GridStep());
+        if (FManipulator->MouseDown(1, shift, x, y)) {
+            FDragMode = 5;
+            return;
+        }
+    }
     const TKtUndoItem* newestBefore = NewestUndoItem(design);
     if (design.TrackerAt(x, y)) {
         // The tracker runs the drag; the surface hands it the moves and the release.
@@ -714,11 +768,19 @@ void TChild::MouseMove(int x, int y, unsigned shift)
     FRulerH->SetMarker(onSurface.x() - FRulerH->x());
     FRulerV->SetMarker(onSurface.y() - FRulerV->y());
     if (!FMouseDown) {
-        if (FTool == tcSelect)
+        int cursor = 0;
+        if (FTool == tcSelect && TableManipulator() && FManipulator->GetCursorAt(x, y, cursor))
+            SetSurfaceCursor(cursor);
+        else if (FTool == tcSelect)
             Design().CursorAt(x, y);
         return;
     }
     FDragShift = shift;
+    if (FDragMode == 5) {
+        if (FManipulator)
+            FManipulator->MouseMove(shift, x, y);
+        return;
+    }
     if (FTool == tcSelect || FTool == tcZoom) {
         if (FDragMode == 1) {
             FCurrentPoint = TPoint{x, y};
@@ -762,6 +824,24 @@ void TChild::MouseUp(Qt::MouseButton button, int x, int y, unsigned shift)
             if (FMoved && (FMoveOffset.X != 0 || FMoveOffset.Y != 0))
                 design.MoveSelectionByPixels(FStartPoint, TPoint{FStartPoint.X + FMoveOffset.X,
                                                                  FStartPoint.Y + FMoveOffset.Y});
+            break;
+        case 5:
+            if (FManipulator && design.IndexOf(FManipulated) >= 0) {
+                const TRect bounds = FManipulator->GetBoundsRect();
+                if (FManipulator->MouseUp(1, shift, x, y)) {
+                    // The figure takes the table's new size; its columns already fill it.
+                    FManipulated->Invalidate();
+                    FSurface->InvalidateRect(bounds);
+                    FManipulated->SetWidth(FManipulator->FWidth);
+                    FManipulated->SetHeight(FManipulator->FHeight);
+                    FManipulated->SetCenterX(FManipulator->FCenterX);
+                    FManipulated->SetCenterY(FManipulator->FCenterY);
+                    FManipulated->UpdateTracker();
+                    FManipulated->Invalidate();
+                    FManipulator->InvalidateHandles();
+                    Changed();
+                }
+            }
             break;
         case 4:
             if (!FSurface->LastTrackCancelled())
@@ -1710,6 +1790,8 @@ void TChild::PaintSurface(TScaleCanvas& canvas, const TRect& update)
     design.PaintTrackers();
     device.SelectClipRegion(nullptr);
     device.IntersectClipRect(update);
+    if (TableManipulator())
+        FManipulator->PaintHandles(device);
     PaintOverlay(canvas);
     FVisibleArea = QRectF(-1000, -1000, 2000, 2000);
 }

@@ -35,6 +35,8 @@ struct TPrinterBorders;
 // The picture filter dialogs: tone values; hue, saturation and lightness; colouring.
 enum class TPictureFilter { ToneValues, HSL, Colorize };
 
+class TRTFTabelleDataManipulator;
+
 class TChild : public QWidget, public TDocumentHost, public TLocalizerForm {
     Q_OBJECT
 public:
@@ -276,6 +278,9 @@ private:
     void PaintGrid(TScaleCanvas& canvas);
     void PaintPrinterBorders(TScaleCanvas& canvas);
     void PaintOverlay(TScaleCanvas& canvas);
+    // The handles of the one selected table, made anew when the selection changed, with the
+    // figure's geometry copied; none unless exactly one table is selected.
+    TRTFTabelleDataManipulator* TableManipulator();
 
     std::unique_ptr<TLabelDocument> FDocument;
     TMMWindow* FSurface = nullptr;
@@ -312,4 +317,6 @@ private:
     static constexpr int kNoCursor = -1000;
     int FCursorNumber = kNoCursor;
     bool FHasFile = false;
+    std::unique_ptr<TRTFTabelleDataManipulator> FManipulator;
+    TFigure* FManipulated = nullptr; // the table the manipulator works on; compared, never used
 };

@@ -349,7 +349,8 @@ void TMaster::BuildActions()
         {tcBarcode, "cmdBarcode", "Barcode"},  {tcPicture, "cmdGrafik", "Grafik"},
         {tcSymbol, "cmdSymbol", "Symbol"},     {tcCounter, "cmdZaehler", "Zähler"},
         {tcDirOutline, "cmdDirOutline", "Verzeichnis"}, {tcTrackTable, "cmdTrackliste", "Trackliste"},
-        {tcRTFTable, "cmdTabelle", "Tabelle"}, {tcIndexPrint, "cmdIndexPrint", "Indexprint"},
+        {tcRTFTable, "cmdRTFTabelle", "Tabelle"}, {tcIndexPrint, "cmdIndexPrint", "Indexprint"},
+        {tcCode2D, "cmdCode2D", "2D-Code"},
         {tcZoom, "cmdZoom", "Zoom"},
     };
     for (const auto& tool : tools) {
@@ -397,12 +398,13 @@ void TMaster::BuildActions()
         {"cmdWordart", "Texteffekt|Schreibt einen Text mit Effekt"},
         {"cmdAutoForm", "Autoform|Zeichnet eine Form"},
         {"cmdBarcode", "Barcode|Zeichnet einen Barcode"},
+        {"cmdCode2D", "2D-Code|Zeichnet einen QR-Code, Data Matrix oder anderen 2D-Code"},
         {"cmdGrafik", "Grafik|Fügt ein Bild ein"},
         {"cmdSymbol", "Symbol|Fügt ein Symbolzeichen ein"},
         {"cmdZaehler", "Zähler|Fügt einen Zähler ein, der bei jedem Etikett weiterzählt"},
         {"cmdDirOutline", "Verzeichnis|Fügt ein Verzeichnis eines Datenträgers ein"},
         {"cmdTrackliste", "Trackliste|Fügt die Titelliste einer Audio-CD ein"},
-        {"cmdTabelle", "Tabelle|Fügt eine Tabelle ein"},
+        {"cmdRTFTabelle", "Tabelle|Fügt eine Tabelle ein"},
         {"cmdIndexPrint", "Indexprint|Fügt eine Collage der Bilder eines Ordners ein"},
         {"cmdZoom", "Zoom|Klick vergrößert, Strg + Klick verkleinert, Ziehen zoomt auf den Bereich"},
     };
@@ -413,12 +415,12 @@ void TMaster::BuildActions()
         action->setStatusTip(text.section(QLatin1Char('|'), 1));
     }
 
-    // Languages (the menu is never shown; the language is chosen at start).
+    // Languages: the choice relabels every window at once and is kept for the next start.
     auto* languages = new QActionGroup(this);
     for (int i = 0; i < kLanguageCount; ++i) {
         const TLanguageInfo& info = LanguageInfo(i);
         QAction* action = MakeAction(QString::fromLatin1(info.MenuItem), QString::fromUtf8(info.Caption), {},
-                                     [i] { Localizer().SetLanguage(i); });
+                                     [this, i] { ChooseLanguage(i); });
         action->setCheckable(true);
         languages->addAction(action);
         FLanguageActions << action;
@@ -494,7 +496,6 @@ void TMaster::BuildMenus()
     QMenu* language = menu("mnuSprache", "Sprache");
     for (QAction* action : FLanguageActions)
         language->addAction(action);
-    language->menuAction()->setVisible(false);
 
     QMenu* window = menu("mnuFenster", "&Fenster");
     add(window, {"mnuUebereinander", "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleAnordnen"});
@@ -1109,7 +1110,7 @@ void TMaster::UpdateCommandStates()
         enable(name, open);
     for (const auto& [code, action] : FToolActions) {
         const bool hidden = code == tcText || code == tcFieldText || code == tcTrackTable ||
-                            code == tcClipart || code == tcRTFTable;
+                            code == tcClipart;
         const bool standard = code == tcSelect || code == tcZoom || (code >= tcLine && code <= tcEllipse) ||
                               code == tcRTF || code == tcRotateText;
         action->setVisible(!hidden && (open ? child->ToolAvailable(code) : standard));
@@ -1201,9 +1202,38 @@ void TMaster::LoadSettings()
     Action("mnuDruckerrand")->setChecked(settings.ReadBool(kGeneral, QStringLiteral("DruckerRand"), true));
     Action("mnuOffscreenBMP")->setChecked(settings.ReadBool(kGeneral, QStringLiteral("OffscreenBMP"), true));
     FRecentFiles.Load(settings);
-    const int language = Localizer().Language();
-    if (language >= 0 && language < FLanguageActions.size())
-        FLanguageActions[language]->setChecked(true);
+    UpdateLanguageMenu();
+}
+
+void TMaster::ChooseLanguage(int index)
+{
+    try {
+        Localizer().SetLanguage(index);
+    } catch (const std::exception& e) {
+        UiServices().ShowMessage(QString::fromUtf8(e.what()));
+    }
+    if (Localizer().Language() == index)
+        Settings().WriteInteger(QString(), QStringLiteral("Sprache"), index);
+    UpdateLanguageMenu();
+}
+
+void TMaster::UpdateLanguageMenu()
+{
+    const int current = Localizer().Language();
+    for (int i = 0; i < FLanguageActions.size(); ++i) {
+        QAction* action = FLanguageActions[i];
+        action->setChecked(i == current);
+        action->setEnabled(Localizer().IsLanguageAvailable(i));
+        // The language's own name beside the caption, once.
+        const QString native = QString::fromUtf8(LanguageInfo(i).NativeName);
+        const QString suffix = QStringLiteral(" (") + native + QLatin1Char(')');
+        QString text = action->text();
+        if (text.endsWith(suffix))
+            text.chop(suffix.size());
+        if (!Localizer().ResWrite() && text.compare(native, Qt::CaseInsensitive) != 0)
+            text += suffix;
+        action->setText(text);
+    }
 }
 
 void TMaster::SaveSettings()
@@ -1230,6 +1260,7 @@ void TMaster::UpdateRecentMenu()
 void TMaster::AfterLocalize()
 {
     UpdateRecentMenu();
+    UpdateLanguageMenu();
 }
 
 void TMaster::Start(const QStringList& arguments)

@@ -131,6 +131,8 @@ private:
     void ChooseMoreColor(TFillDialogForm form);
     void TileWindows(bool horizontal);
     void ArrangeIcons();
+    void ChooseLanguage(int index);
+    void UpdateLanguageMenu();
 
     QMdiArea* FMdi = nullptr;
     QToolBar* FMainBar = nullptr;

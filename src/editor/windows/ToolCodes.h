@@ -23,6 +23,7 @@ enum TToolCode : int {
     tcRTFTable = 20,
     tcCounter = 21,
     tcIndexPrint = 22,
+    tcCode2D = 23,
 };
 
 // The application cursor number a tool shows while hovering (0 for the selection tool,
@@ -49,6 +50,7 @@ inline int ToolCursorNumber(int tool, bool ctrl)
     case tcRTFTable: return 23;
     case tcCounter: return 24;
     case tcIndexPrint: return 10;
+    case tcCode2D: return 11;
     default: return 0;
     }
 }
@@ -56,5 +58,5 @@ inline int ToolCursorNumber(int tool, bool ctrl)
 // Tools that create a figure by dragging.
 inline bool IsCreationTool(int tool)
 {
-    return tool >= tcLine && tool <= tcIndexPrint && tool != tcZoom && tool != 5 && tool != 6 && tool != 8;
+    return tool >= tcLine && tool <= tcCode2D && tool != tcZoom && tool != 5 && tool != 6 && tool != 8;
 }

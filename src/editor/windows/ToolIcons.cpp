@@ -146,6 +146,21 @@ QIcon ToolIcon(int toolCode)
             hill.closeSubpath();
             p.drawPath(hill);
         });
+    case tcCode2D:
+        return Draw([](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kInk);
+            // Three finder squares and a few data modules.
+            for (const QPointF at : {QPointF(3, 3), QPointF(14, 3), QPointF(3, 14)}) {
+                p.drawRect(QRectF(at, QSizeF(7, 7)));
+                p.setBrush(Qt::white);
+                p.drawRect(QRectF(at + QPointF(1.5, 1.5), QSizeF(4, 4)));
+                p.setBrush(kInk);
+                p.drawRect(QRectF(at + QPointF(2.5, 2.5), QSizeF(2, 2)));
+            }
+            for (const QPointF at : {QPointF(14, 14), QPointF(17, 17), QPointF(19, 14), QPointF(14, 19)})
+                p.drawRect(QRectF(at, QSizeF(2.5, 2.5)));
+        });
     case tcSymbol:
         return Draw([](QPainter& p) { Letter(p, QStringLiteral("\u2663"), 16, false); });
     case tcCounter:

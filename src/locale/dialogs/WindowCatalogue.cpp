@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "barcodes/dialogs/Barcode2DDlg.h"
 #include "barcodes/dialogs/BarcodeDlg.h"
 #include "document/dialogs/DlgAusrichten.h"
 #include "document/dialogs/LabelFileDialogs.h"
@@ -32,6 +33,7 @@
 #include "dirlist/dialogs/DlgDirTree.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
 #include "richtext/dialogs/DlgTextbausteine.h"
+#include "richtext/dialogs/RTFTableDlg.h"
 #include "richtext/dialogs/DlgZeichentabelle.h"
 #include "shapes/dialogs/DlgWordart.h"
 #include "settings/KtRegIniFile.h"
@@ -80,6 +82,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgPosition>("TDlgPosition"),
         Window<TDlgStift>("TDlgStift"),
         Window<TBarcodeDlg>("TBarcodeDlg"),
+        Window<TBarcode2DDlg>("TBarcode2DDlg"),
         Window<TDlgWordart>("TDlgWordart"),
         Window<TDlgDirTree>("TDlgDirTree"),
         Window<TDlgDirOutline>("TDlgDirOutline"),
@@ -97,6 +100,7 @@ std::vector<TWindowFactory> AllWindows()
         Window<TDlgZeichentabelle>("TDlgZeichentabelle"),
         Window<TDlgTextbausteine>("TDlgTextbausteine"),
         Window<TCharSymbolDlg>("TCharSymbolDlg"),
+        Window<TRTFTableDlg>("TRTFTableDlg"),
 
         // Printing.
         Window<TDlgDruckauswahl>("TDlgDruckauswahl"),

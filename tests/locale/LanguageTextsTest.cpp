@@ -1,5 +1,5 @@
-// The English language must be complete: every text code looks up by key and every text of
-// every window has an English line, with the same format specifiers as the German.
+// Every language must be complete: every text code looks up by key and every text of every
+// window has a line in each language, with the same format specifiers as the German.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "locale/Languages.h"
 #include "locale/Localizer.h"
 #include "locale/MyMemIniFile.h"
 #include "locale/dialogs/FormLocalizer.h"
@@ -21,10 +22,10 @@
 
 namespace {
 
-TMyMemIniFile EnglishFile()
+TMyMemIniFile LanguageFile(int index)
 {
     EnsureResources();
-    QFile file(QStringLiteral(":/lang/101.ini"));
+    QFile file(QStringLiteral(":/lang/%1.ini").arg(100 + index));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     TMyMemIniFile ini;
     ini.LoadFromBytes(file.readAll());
@@ -44,32 +45,32 @@ QStringList Specifiers(const QString& text)
     return result;
 }
 
-// Compares one section of collected German texts with the English file; appends problems.
-void CheckSection(const TMyMemIniFile& english, const QString& section, const QStringList& names,
+// Compares one section of collected German texts with a language file; appends problems.
+void CheckSection(const TMyMemIniFile& language, const QString& section, const QStringList& names,
                   const std::function<QString(const QString&)>& german, QStringList& problems)
 {
     for (const QString& name : names) {
         const QString de = german(name);
-        if (!english.ValueExists(section, name)) {
+        if (!language.ValueExists(section, name)) {
             problems << QStringLiteral("missing [%1] %2=%3").arg(section, name, de);
             continue;
         }
-        const QString en = english.ReadString(section, name);
-        if (Specifiers(en) != Specifiers(de))
-            problems << QStringLiteral("specifiers differ [%1] %2: \"%3\" / \"%4\"").arg(section, name, de, en);
-        if (en.trimmed().isEmpty() != de.trimmed().isEmpty())
+        const QString tr = language.ReadString(section, name);
+        if (Specifiers(tr) != Specifiers(de))
+            problems << QStringLiteral("specifiers differ [%1] %2: \"%3\" / \"%4\"").arg(section, name, de, tr);
+        if (tr.trimmed().isEmpty() != de.trimmed().isEmpty())
             problems << QStringLiteral("empty [%1] %2").arg(section, name);
     }
 }
 
-// Names of a section of the English file that the German side does not have (renamed
+// Names of a section of a language file that the German side does not have (renamed
 // controls or keys, typing errors).
-void CheckStale(const TMyMemIniFile& english, const QString& section, const QStringList& german, QStringList& problems)
+void CheckStale(const TMyMemIniFile& language, const QString& section, const QStringList& german, QStringList& problems)
 {
     QStringList lower;
     for (const QString& n : german)
         lower << n.toLower();
-    for (const QString& name : english.Names(section))
+    for (const QString& name : language.Names(section))
         if (!lower.contains(name.toLower()))
             problems << QStringLiteral("unknown [%1] %2").arg(section, name);
 }
@@ -86,6 +87,15 @@ QStringList ExportWindow(const TWindowFactory& entry, QString& className)
     loc.SetResWrite(false);
     return loc.LanguageNames(className);
 }
+
+class LanguageTexts : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override
+    {
+        Localizer().SetResWrite(false);
+        Localizer().LoadLanguageText({});
+    }
+};
 
 class EnglishTexts : public ::testing::Test {
 protected:
@@ -105,23 +115,23 @@ TEST_F(EnglishTexts, SpecifiersAreFoundInOrder)
     EXPECT_TRUE(Specifiers("kein %").isEmpty());
 }
 
-TEST_F(EnglishTexts, EveryRegisteredDefaultHasEnglishWithTheSameSpecifiers)
+TEST_P(LanguageTexts, EveryRegisteredDefaultIsTranslatedWithTheSameSpecifiers)
 {
-    const TMyMemIniFile english = EnglishFile();
+    const TMyMemIniFile language = LanguageFile(GetParam());
     const TLocalizer defaults; // only what code registers, no language loaded
     QStringList problems;
     for (const QString& section : defaults.DefaultSections()) {
         const QStringList names = defaults.DefaultNames(section);
-        CheckSection(english, section, names, [&](const QString& n) { return defaults.GetSectionText(section, n); },
+        CheckSection(language, section, names, [&](const QString& n) { return defaults.GetSectionText(section, n); },
                      problems);
-        CheckStale(english, section, names, problems);
+        CheckStale(language, section, names, problems);
     }
-    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << LanguageInfo(GetParam()).Code << ":\n" << problems.join('\n').toStdString();
 }
 
-TEST_F(EnglishTexts, EveryTextOfEveryWindowHasEnglish)
+TEST_P(LanguageTexts, EveryTextOfEveryWindowIsTranslated)
 {
-    const TMyMemIniFile english = EnglishFile();
+    const TMyMemIniFile language = LanguageFile(GetParam());
     const std::vector<TWindowFactory> windows = AllWindows();
     ASSERT_FALSE(windows.empty());
     QStringList problems;
@@ -130,12 +140,17 @@ TEST_F(EnglishTexts, EveryTextOfEveryWindowHasEnglish)
         const QStringList names = ExportWindow(entry, className);
         EXPECT_EQ(className, entry.ClassName) << "the catalogue names the class wrongly";
         EXPECT_FALSE(names.isEmpty()) << className.toStdString() << " exports no text";
-        CheckSection(english, className, names,
+        CheckSection(language, className, names,
                      [&](const QString& n) { return Localizer().GetSectionText(className, n); }, problems);
-        CheckStale(english, className, names, problems);
+        CheckStale(language, className, names, problems);
     }
-    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << LanguageInfo(GetParam()).Code << ":\n" << problems.join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, LanguageTexts, ::testing::Range(1, kLanguageCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(LanguageInfo(info.param).Code);
+                         });
 
 TEST_F(EnglishTexts, ExportOfAllWindowsCollectsEverySection)
 {
@@ -151,7 +166,7 @@ TEST_F(EnglishTexts, ExportOfAllWindowsCollectsEverySection)
 // texts, and switching back brings the German ones again.
 TEST_F(EnglishTexts, SwitchingToEnglishRelabelsOpenWindows)
 {
-    const TMyMemIniFile english = EnglishFile();
+    const TMyMemIniFile english = LanguageFile(1);
     InstallFormLocalizer(*qApp);
     const QStringList sample = {"TDlgSelEtikett", "TDlgVideoFelder", "TBarcodeDlg", "TDlgPosition"};
     struct TOpen {
