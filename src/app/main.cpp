@@ -23,6 +23,8 @@
 #include "locale/dialogs/WindowCatalogue.h"
 #include "platform/Resources.h"
 #include "platform/dialogs/QtUiServices.h"
+#include "dirlist/dialogs/DlgDirOutline.h"
+#include "dirlist/dialogs/DlgDirTree.h"
 #include "printing/TPrinterSupport.h"
 #include "richtext/dialogs/CharSymbolDlg.h"
 #include "disc/dialogs/DlgTrefferAuswahl.h"
@@ -117,6 +119,8 @@ int main(int argc, char** argv)
     InstallRTFTableDialog();
     InstallWordartDialog();
     InstallCDDBDialogs();
+    InstallDirTreeDialog();
+    InstallDirOutlineDialog();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();
 

@@ -4,6 +4,7 @@
 #include "figures/FigureFactory.h"
 #include "barcodes/Barcode.h"
 #include "barcodes/Barcode2D.h"
+#include "dirlist/DirOutline.h"
 #include "fields/Zaehlerfeld.h"
 #include "figures/AutoForm.h"
 #include "figures/Ellipse.h"
@@ -34,6 +35,8 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TBarcode2D>(fcBarcode2D);
     factory.Register<TAutoForm>(fcAutoForm);
     factory.Register<TWordart>(fcWordart);
+    factory.Register<TDirOutline>(fcDirOutline);
+    factory.Register<TDirOutline2>(fcDirOutline2);
     factory.Register<TRTFText>(fcRTFText);
     factory.Register<TRotateRTFText>(fcRotateRTFText);
     factory.RegisterConversion(fkText, TRTFText::FromPlainText);

@@ -33,6 +33,7 @@
 #include "barcodes/Barcode2D.h"
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
+#include "dirlist/DirOutline.h"
 #include "richtext/RTFTabelle.h"
 #include "richtext/RTFTabelleManipulator.h"
 #include "undo/KtUndo.h"
@@ -201,6 +202,15 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
         f->SetPenColor(c.FPenColor);
         f->SetPenWidth(c.FPenWidth);
         f->SetFillColor(c.FFillColor);
+        f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
+        return f;
+    });
+    // The listing dialog comes first; cancelling it creates nothing.
+    SetFigureMaker(tcDirOutline, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        auto f = MakeFigure<TDirOutline2>(&c.Document());
+        if (!f->Edit())
+            return nullptr;
+        f->SetPenColor(c.FPenColor);
         f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
         return f;
     });

@@ -349,7 +349,7 @@ void TMaster::BuildActions()
         {tcWordart, "cmdWordart", "Text mit Effekt"}, {tcAutoForm, "cmdAutoForm", "Autoform"},
         {tcBarcode, "cmdBarcode", "Barcode"},  {tcPicture, "cmdGrafik", "Grafik"},
         {tcSymbol, "cmdSymbol", "Symbol"},     {tcCounter, "cmdZaehler", "Zähler"},
-        {tcDirOutline, "cmdVerzeichnis", "Verzeichnis"}, {tcTrackTable, "cmdTrackliste", "Trackliste"},
+        {tcDirOutline, "cmdDirOutline", "Verzeichnis"}, {tcTrackTable, "cmdTrackliste", "Trackliste"},
         {tcRTFTable, "cmdRTFTabelle", "Tabelle"}, {tcIndexPrint, "cmdIndexPrint", "Indexprint"},
         {tcCode2D, "cmdCode2D", "2D-Code"},
         {tcZoom, "cmdZoom", "Zoom"},
@@ -409,7 +409,7 @@ void TMaster::BuildActions()
         {"cmdGrafik", "Grafik|Fügt ein Bild ein"},
         {"cmdSymbol", "Symbol|Fügt ein Symbolzeichen ein"},
         {"cmdZaehler", "Zähler|Fügt einen Zähler ein, der bei jedem Etikett weiterzählt"},
-        {"cmdVerzeichnis", "Verzeichnis|Fügt ein Verzeichnis eines Datenträgers ein"},
+        {"cmdDirOutline", "Verzeichnis|Fügt ein Verzeichnis eines Datenträgers ein"},
         {"cmdTrackliste", "Trackliste|Fügt die Titelliste einer Audio-CD ein"},
         {"cmdRTFTabelle", "Tabelle|Fügt eine Tabelle ein"},
         {"cmdIndexPrint", "Indexprint|Fügt eine Collage der Bilder eines Ordners ein"},
@@ -1141,7 +1141,7 @@ void TMaster::UpdateCommandStates()
                              "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleAnordnen", "mnuOffscreenBMP"})
         enable(name, open);
     for (const auto& [code, action] : FToolActions) {
-        const bool hidden = code == tcText || code == tcDirOutline || code == tcFieldText || code == tcTrackTable ||
+        const bool hidden = code == tcText || code == tcFieldText || code == tcTrackTable ||
                             code == tcClipart;
         const bool standard = code == tcSelect || code == tcZoom || (code >= tcLine && code <= tcEllipse) ||
                               code == tcRTF || code == tcRotateText;

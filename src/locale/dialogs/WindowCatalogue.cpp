@@ -35,6 +35,8 @@
 #include "printing/dialogs/TKtDruckDlg.h"
 #include "richtext/dialogs/CharSymbolDlg.h"
 #include "richtext/dialogs/DlgRTFText.h"
+#include "dirlist/dialogs/DlgDirOutline.h"
+#include "dirlist/dialogs/DlgDirTree.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
 #include "richtext/dialogs/DlgTextbausteine.h"
 #include "richtext/dialogs/RTFTableDlg.h"
@@ -88,6 +90,8 @@ std::vector<TWindowFactory> AllWindows()
         Window<TBarcodeDlg>("TBarcodeDlg"),
         Window<TBarcode2DDlg>("TBarcode2DDlg"),
         Window<TDlgWordart>("TDlgWordart"),
+        Window<TDlgDirTree>("TDlgDirTree"),
+        Window<TDlgDirOutline>("TDlgDirOutline"),
         Window<TDlgVideoFelder>("TDlgVideoFelder"),
         Window<TZaehlerfeldDlg>("TZaehlerfeldDlg"),
         Window<TDlgFeldAuswahl>("TDlgFeldAuswahl"),
