@@ -38,9 +38,11 @@ TEST_F(MainWindowTest, WithoutDocumentsOnlyNewAndOpenCanBeUsed)
     for (const char* name : {"cmdSpeichern", "cmdDrucken", "cmdZurueck", "cmdKopieren", "cmdEinfuegen", "cmdGitter",
                              "cmdPfeil", "cmdRechteck"})
         EXPECT_FALSE(Button(name)->isEnabled()) << name;
-    for (const char* menu : {"mnuBearbeiten", "mnuAnsicht", "mnuFormat", "mnuFenster", "mnuFelder", "mnuSprache"})
+    for (const char* menu : {"mnuBearbeiten", "mnuAnsicht", "mnuFormat", "mnuFenster", "mnuFelder"})
         EXPECT_FALSE(MenuShown(menu)) << menu;
+    // The language can be switched before any document is open.
     EXPECT_TRUE(MenuShown("mnuDatei"));
+    EXPECT_TRUE(MenuShown("mnuSprache"));
     for (const char* item : {"mnuSpeichern", "mnuSpeichernUnter", "mnuSchliessen", "mnuDrucken"})
         EXPECT_FALSE(Action(item)->isVisible()) << item;
     EXPECT_FALSE(Master->FormatToolbar()->findChild<QWidget*>("cbFontName")->isEnabled());
