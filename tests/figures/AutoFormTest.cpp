@@ -1,12 +1,22 @@
 // The autoform: shape class and parameters in records and snapshots, copying, handles.
 
+#include <QTemporaryDir>
+#include <array>
+#include <QtEndian>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "trackers/TRectTracker.h"
 #include "figures/AutoForm.h"
+#include "figures/BmpScaleCanvas.h"
+#include "figures/Linie.h"
 #include "figures/Rechteck.h"
+#include "figures/ScaleCanvas.h"
+#include "platform/PrinterDevice.h"
 #include "shapes/AutoShape.h"
 #include "support/FakeUiServices.h"
+#include "support/PdfPage.h"
+#include "support/RawRecord.h"
 #include "FigureTestSupport.h"
 
 namespace {
@@ -23,6 +33,21 @@ QByteArray SnapshotOf(TFigure& figure)
     TMemoryStream s;
     figure.WriteSnapshot(s);
     return s.Data();
+}
+
+// A hot-track block as the file holds it: the count, then per item its kind and six singles.
+QByteArray Block(const std::vector<std::array<float, 6>>& cartesianItems)
+{
+    QByteArray block(kHotTrackBlockSize, '\0');
+    qToLittleEndian<std::int32_t>(std::int32_t(cartesianItems.size()), block.data());
+    for (std::size_t i = 0; i < cartesianItems.size(); ++i)
+        std::memcpy(block.data() + 4 + i * kHotTrackItemSize + 4, cartesianItems[i].data(), 24);
+    return block;
+}
+
+bool Inked(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 200;
 }
 
 class AutoFormTest : public ::testing::Test {
@@ -190,3 +215,82 @@ TEST_F(AutoFormTest, MultiPartShapesKeepTheirLimitsThroughHandlesRecordsAndSnaps
 }
 
 } // namespace
+
+TEST_F(AutoFormTest, HandWrittenFileLoadsDrawsAndPrints)
+{
+    // Two autoforms written by the record layout (a thin cross and a sun with their own
+    // parameters), then a line: all load, the stream ends after the line.
+    auto autoform = [](const QByteArray& shapeClass, const QByteArray& block) {
+        TRawRecord r;
+        r.Byte(fcAutoForm);
+        for (double v : {50.0, 30.0, 80.0, 40.0, 0.0, 0.0, 0.0})
+            r.Double(v);
+        r.Bool(false).Double(0.2).Int(0).Long(0); // pen
+        r.Long(RGB(200, 0, 0)).Int(0);             // the older fill layout: solid red
+        r.Str(shapeClass).Bytes(block);
+        return r.Data;
+    };
+    TRawRecord line;
+    line.Byte(fcLinie);
+    for (double v : {10.0, 10.0, 20.0, 0.0, 0.0, 0.0, 0.0})
+        line.Double(v);
+    line.Bool(false).Double(0.3).Int(0).Long(0);
+    const QByteArray bytes =
+        autoform("TKreuzShape", Block({{-0.1f, -0.5f, 0.0f, -0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f, -0.1f, -0.5f, 0.0f}})) +
+        autoform("TSonneShape", Block({{-0.2f, -0.35f, -0.05f, 0.0f, 0.0f, 0.0f}})) + line.Data;
+
+    TMemoryStream stream(bytes);
+    TEtikettFiler filer;
+    filer.FStream = &stream;
+    std::vector<std::unique_ptr<TFigure>> figures;
+    for (int i = 0; i < 3; ++i)
+        figures.push_back(ReadFigure(filer, &FDoc).Figure);
+    EXPECT_EQ(stream.Remaining(), 0);
+    auto* cross = dynamic_cast<TAutoForm*>(figures[0].get());
+    auto* sun = dynamic_cast<TAutoForm*>(figures[1].get());
+    ASSERT_NE(cross, nullptr);
+    ASSERT_NE(sun, nullptr);
+    EXPECT_NE(dynamic_cast<TLinie*>(figures[2].get()), nullptr);
+    EXPECT_TRUE(TFakeUiServices::Instance().Messages.isEmpty());
+    EXPECT_EQ(cross->ShapeClass(), "TKreuzShape");
+    EXPECT_FLOAT_EQ(cross->Shape().HotTrackItem(0).XValue, -0.1f);
+    EXPECT_FLOAT_EQ(sun->Shape().HotTrackItem(0).XValue, -0.2f);
+
+    // The cross is 16 mm wide and 8 mm high in its arms (0.2 of the box): at 4 pixels per mm
+    // its middle is red, the box's corners are not.
+    TBmpScaleCanvas canvas(400, 240);
+    canvas.SetPixelsPerMMX(4);
+    canvas.SetPixelsPerMMY(4);
+    cross->Print(canvas);
+    const QImage image = canvas.Snapshot();
+    EXPECT_TRUE(Inked(image, 200, 120));
+    EXPECT_TRUE(Inked(image, 200, 50)); // the upper arm
+    EXPECT_FALSE(Inked(image, 60, 50)); // beside the arms, inside the box
+    EXPECT_FALSE(Inked(image, 200 + 40, 120 - 24));
+
+    if (!HavePdfRenderer())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("autoform.pdf");
+    auto printer = TPrinterDevice::ForPdf(pdf);
+    ASSERT_TRUE(printer->BeginDoc("autoform"));
+    {
+        TScaleCanvas printCanvas(*printer->Canvas());
+        printCanvas.SetPixelsPerMMX(float(printer->ResolutionX() / 25.4));
+        printCanvas.SetPixelsPerMMY(float(printer->ResolutionY() / 25.4));
+        sun->Print(printCanvas);
+    }
+    ASSERT_TRUE(printer->EndDoc());
+    printer.reset();
+    const QImage page = RenderPdfPage(pdf); // 10 pixels per mm
+    ASSERT_FALSE(page.isNull());
+    // The sun is dark in the middle of its 80 x 40 mm box around (50, 30), nothing lies beyond.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 1100; ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                ++(x >= 95 && x < 905 && y >= 95 && y < 505 ? inside : outside);
+    EXPECT_GT(inside, 2000);
+    EXPECT_EQ(outside, 0);
+    EXPECT_LT(qGray(page.pixel(500, 300)), 128);
+}
