@@ -112,7 +112,9 @@ TIndexPrint::TIndexPrint(QWidget* parent) : QDialog(parent)
     };
     cbTyp = new QComboBox(sizes);
     cbTyp->setObjectName(QStringLiteral("cbTyp"));
-    cbTyp->addItems({QString(), QStringLiteral("CD Ringetikett"), QStringLiteral("CD Covercard"),
+    // The first entry (no preset) is a dash, not blank: an empty item would end the
+    // language's item list before the others.
+    cbTyp->addItems({QStringLiteral("–"), QStringLiteral("CD Ringetikett"), QStringLiteral("CD Covercard"),
                      QStringLiteral("CD Inlaycard"), QStringLiteral("Bilderstreifen")});
     form->addRow(label(QStringLiteral("Typ:"), QStringLiteral("lblTyp")), cbTyp);
     feBreite = new QDoubleSpinBox(sizes);
