@@ -19,6 +19,7 @@
 #include "platform/Errors.h"
 #include "platform/MemoryStream.h"
 #include "platform/Win1252.h"
+#include "richtext/CharFormatCommands.h"
 #include "richtext/RTFDocumentImporter.h"
 #include "richtext/RTFDocumentWriter.h"
 #include "richtext/RTFParser.h"
@@ -582,43 +583,31 @@ void TRTFTabelle::FormatCells(const QTextCharFormat& format)
 
 bool TRTFTabelle::SetFontName(const QString& name)
 {
-    QTextCharFormat f;
-    f.setFontFamilies(QStringList{name});
-    FormatCells(f);
+    FormatCells(FontNameFormat(name));
     return true;
 }
 
 bool TRTFTabelle::SetFontSize(int size)
 {
-    QTextCharFormat f;
-    f.setFontPointSize(ClampRTFFontSize(size));
-    FormatCells(f);
+    FormatCells(FontSizeFormat(size));
     return true;
 }
 
 bool TRTFTabelle::SetFontStyle(unsigned style, std::uint8_t which)
 {
-    if (which > 3)
+    const std::optional<QTextCharFormat> f = FontStyleFormat(style, which);
+    if (!f)
         return false;
-    QTextCharFormat f;
-    if (which == 0 || which == 1)
-        f.setFontWeight((style & fsBold) ? QFont::Bold : QFont::Normal);
-    if (which == 0 || which == 2)
-        f.setFontItalic(style & fsItalic);
-    if (which == 0 || which == 3)
-        f.setFontUnderline(style & fsUnderline);
-    FormatCells(f);
+    FormatCells(*f);
     return true;
 }
 
 bool TRTFTabelle::SetFontColor(TColor color)
 {
-    if (color == 0xFFFFFFFFu)
+    const std::optional<QTextCharFormat> f = FontColorFormat(color);
+    if (!f)
         return false;
-    QTextCharFormat f;
-    f.setForeground(QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
-    f.setProperty(RTFDocumentProperty::Color, qint64(color));
-    FormatCells(f);
+    FormatCells(*f);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "figures/Transf.h"
 #include "platform/MemoryStream.h"
 #include "platform/Win1252.h"
+#include "richtext/CharFormatCommands.h"
 #include "richtext/RTFDocumentImporter.h"
 #include "richtext/RTFDocumentWriter.h"
 #include "richtext/RTFParser.h"
@@ -311,43 +312,31 @@ bool TRTFText::Edit()
 
 bool TRTFText::SetFontName(const QString& name)
 {
-    QTextCharFormat f;
-    f.setFontFamilies(QStringList{name});
-    FormatWholeText(f);
+    FormatWholeText(FontNameFormat(name));
     return true;
 }
 
 bool TRTFText::SetFontSize(int size)
 {
-    QTextCharFormat f;
-    f.setFontPointSize(ClampRTFFontSize(size));
-    FormatWholeText(f);
+    FormatWholeText(FontSizeFormat(size));
     return true;
 }
 
 bool TRTFText::SetFontStyle(unsigned style, std::uint8_t which)
 {
-    if (which > 3)
+    const std::optional<QTextCharFormat> f = FontStyleFormat(style, which);
+    if (!f)
         return false;
-    QTextCharFormat f;
-    if (which == 0 || which == 1)
-        f.setFontWeight((style & fsBold) ? QFont::Bold : QFont::Normal);
-    if (which == 0 || which == 2)
-        f.setFontItalic(style & fsItalic);
-    if (which == 0 || which == 3)
-        f.setFontUnderline(style & fsUnderline);
-    FormatWholeText(f);
+    FormatWholeText(*f);
     return true;
 }
 
 bool TRTFText::SetFontColor(TColor color)
 {
-    if (color == 0xFFFFFFFFu)
+    const std::optional<QTextCharFormat> f = FontColorFormat(color);
+    if (!f)
         return false;
-    QTextCharFormat f;
-    f.setForeground(QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
-    f.setProperty(RTFDocumentProperty::Color, qint64(color));
-    FormatWholeText(f);
+    FormatWholeText(*f);
     return true;
 }
 
