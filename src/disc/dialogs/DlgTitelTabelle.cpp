@@ -43,7 +43,7 @@ TDlgTitelTabelle::TDlgTitelTabelle(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     grdTitel = new QTableWidget(kRows, 3, this);
     grdTitel->setObjectName(QStringLiteral("grdTitel"));
-    grdTitel->setHorizontalHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Titel/Interpret"), QStringLiteral("Dauer")});
+    grdTitel->setHorizontalHeaderLabels(TrackTableHeaders());
     grdTitel->verticalHeader()->hide();
     grdTitel->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     for (int row = 0; row < kRows; ++row) {

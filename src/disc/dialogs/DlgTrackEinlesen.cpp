@@ -9,6 +9,7 @@
 
 #include "disc/FreeDBCache.h"
 #include "disc/dialogs/DlgFreeDBOptionen.h"
+#include "locale/Localizer.h"
 #include "platform/Errors.h"
 #include "platform/UiServices.h"
 #include "platform/dialogs/OkCancelButtons.h"
@@ -25,6 +26,12 @@ QTableWidgetItem* ReadOnlyItem(const QString& text)
 
 } // namespace
 
+QStringList TrackTableHeaders()
+{
+    return {Localizer().GetText(QStringLiteral("IDS_TRACKTABELLE1")), Localizer().GetText(QStringLiteral("IDS_TRACKTABELLE2")),
+            Localizer().GetText(QStringLiteral("IDS_TRACKTABELLE3"))};
+}
+
 TDlgTrackEinlesen::TDlgTrackEinlesen(const TCDInfo& info, QWidget* parent) : QDialog(parent), FToc(info.Toc())
 {
     setObjectName(QStringLiteral("TDlgTrackEinlesen"));
@@ -33,7 +40,7 @@ TDlgTrackEinlesen::TDlgTrackEinlesen(const TCDInfo& info, QWidget* parent) : QDi
     const int count = std::min(info.TrackCount(), kCDMaxTracks);
     grdTracks = new QTableWidget(count, 3, this);
     grdTracks->setObjectName(QStringLiteral("grdTracks"));
-    grdTracks->setHorizontalHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Titel/Interpret"), QStringLiteral("Dauer")});
+    grdTracks->setHorizontalHeaderLabels(TrackTableHeaders());
     grdTracks->verticalHeader()->hide();
     grdTracks->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     for (int i = 0; i < count; ++i) {

@@ -11,6 +11,9 @@
 class QPushButton;
 class QTableWidget;
 
+// The column titles of the track grids: number, title, playing time.
+QStringList TrackTableHeaders();
+
 class TDlgTrackEinlesen : public QDialog {
     Q_OBJECT
 public:
