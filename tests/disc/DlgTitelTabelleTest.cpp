@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "CddbTestServer.h"
@@ -188,4 +189,31 @@ TEST_F(DlgTitelTabelleTest, WithoutADiscOrDriveItSaysSoPlainly)
     dlg.btnAudioCD->click();
     ASSERT_EQ(TFakeUiServices::Instance().Errors.size(), 1);
     EXPECT_EQ(TFakeUiServices::Instance().Errors[0], QStringLiteral("Es befindet sich keine Audio-CD im Laufwerk."));
+}
+
+TEST_F(DlgTitelTabelleTest, WhileTheDatabaseIsAskedTheDialogStaysOpenAndItsButtonsAreOff)
+{
+    TCddbTestServer server([](const QString&) { return TCddbReply{"", 200, TCddbReply::TMode::Never}; });
+    const TCDInfo disc(Cue);
+    TDlgTrackEinlesen reading(disc);
+    reading.Client.Server = server.Host();
+    reading.Client.TimeoutMs = 30000;
+    reading.show();
+    bool checked = false;
+    QObject::connect(&reading.Client, &TCDDBConnect::Started, &reading, [&] {
+        QTimer::singleShot(50, &reading, [&] {
+            for (QPushButton* b : {reading.btnEinlesen, reading.btnOptionen, reading.btnOK, reading.btnCancel})
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            reading.reject();
+            EXPECT_FALSE(reading.close());
+            EXPECT_TRUE(reading.isVisible());
+            checked = true;
+            reading.Client.Cancel();
+        });
+    });
+    EXPECT_FALSE(reading.Einlesen());
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(reading.btnOK->isEnabled());
+    EXPECT_EQ(reading.Title(0), QStringLiteral("Track1"));
+    ASSERT_EQ(TFakeUiServices::Instance().Errors.size(), 1); // cancelled, said once
 }

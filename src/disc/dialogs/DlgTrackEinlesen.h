@@ -28,6 +28,8 @@ public:
 
     // Asks the online database; false (with the message shown) when it fails.
     bool Einlesen();
+    // Ignored while a request runs.
+    void reject() override;
 
     TCDDBConnect Client;
     QTableWidget* grdTracks = nullptr;
@@ -38,7 +40,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void TakeEntry(const TCDDBEntry& entry);
