@@ -24,6 +24,7 @@
 #include "platform/Resources.h"
 #include "platform/dialogs/QtUiServices.h"
 #include "dirlist/dialogs/DlgDirOutline.h"
+#include "disc/dialogs/DlgTitelTabelle.h"
 #include "dirlist/dialogs/DlgDirTree.h"
 #include "printing/TPrinterSupport.h"
 #include "richtext/dialogs/CharSymbolDlg.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
     InstallCDDBDialogs();
     InstallDirTreeDialog();
     InstallDirOutlineDialog();
+    InstallTrackTableDialog();
     Localizer().SelectStartLanguage();
     PrinterSupport().EnsureValidPrinter();
 

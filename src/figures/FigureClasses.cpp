@@ -5,6 +5,7 @@
 #include "barcodes/Barcode.h"
 #include "barcodes/Barcode2D.h"
 #include "dirlist/DirOutline.h"
+#include "disc/Tracktabelle.h"
 #include "fields/Zaehlerfeld.h"
 #include "figures/AutoForm.h"
 #include "figures/Ellipse.h"
@@ -37,6 +38,7 @@ void RegisterStandardFigures(TFigureFactory& factory)
     factory.Register<TWordart>(fcWordart);
     factory.Register<TDirOutline>(fcDirOutline);
     factory.Register<TDirOutline2>(fcDirOutline2);
+    factory.Register<TTracktabelle>(fcTracktabelle);
     factory.Register<TRTFText>(fcRTFText);
     factory.Register<TRotateRTFText>(fcRotateRTFText);
     factory.RegisterConversion(fkText, TRTFText::FromPlainText);

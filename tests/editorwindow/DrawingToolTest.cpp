@@ -155,8 +155,8 @@ TEST_F(EditorWindowTest, ToolsWithoutFiguresStayUnavailable)
 {
     EXPECT_TRUE(Child->ToolAvailable(tcRectangle));
     EXPECT_TRUE(Child->ToolAvailable(tcWordart));
-    EXPECT_FALSE(Child->ToolAvailable(tcTrackTable));
-    Child->SetTool(tcTrackTable);
+    EXPECT_FALSE(Child->ToolAvailable(tcClipart));
+    Child->SetTool(tcClipart);
     EXPECT_EQ(Child->Tool(), tcSelect);
     Key(Qt::Key_F2);
     EXPECT_EQ(Child->Tool(), tcZoom);

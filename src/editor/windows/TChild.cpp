@@ -34,6 +34,7 @@
 #include "fields/Zaehlerfeld.h"
 #include "richtext/CharSymbol.h"
 #include "dirlist/DirOutline.h"
+#include "disc/Tracktabelle.h"
 #include "richtext/RTFTabelle.h"
 #include "richtext/RTFTabelleManipulator.h"
 #include "undo/KtUndo.h"
@@ -208,6 +209,15 @@ TChild::TChild(QWidget* parent) : QWidget(parent)
     // The listing dialog comes first; cancelling it creates nothing.
     SetFigureMaker(tcDirOutline, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
         auto f = MakeFigure<TDirOutline2>(&c.Document());
+        if (!f->Edit())
+            return nullptr;
+        f->SetPenColor(c.FPenColor);
+        f->SetFromPixelRect(a.X, a.Y, b.X, b.Y);
+        return f;
+    });
+    // The title table comes first; cancelling it creates nothing.
+    SetFigureMaker(tcTrackTable, [](TChild& c, TPoint a, TPoint b) -> std::unique_ptr<TFigure> {
+        auto f = MakeFigure<TTracktabelle>(&c.Document());
         if (!f->Edit())
             return nullptr;
         f->SetPenColor(c.FPenColor);

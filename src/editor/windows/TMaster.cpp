@@ -1141,7 +1141,7 @@ void TMaster::UpdateCommandStates()
                              "mnuNebeneinander", "mnuUeberlappend", "mnuSymboleAnordnen", "mnuOffscreenBMP"})
         enable(name, open);
     for (const auto& [code, action] : FToolActions) {
-        const bool hidden = code == tcText || code == tcFieldText || code == tcTrackTable ||
+        const bool hidden = code == tcText || code == tcFieldText ||
                             code == tcClipart;
         const bool standard = code == tcSelect || code == tcZoom || (code >= tcLine && code <= tcEllipse) ||
                               code == tcRTF || code == tcRotateText;

@@ -36,6 +36,8 @@
 #include "richtext/dialogs/CharSymbolDlg.h"
 #include "richtext/dialogs/DlgRTFText.h"
 #include "dirlist/dialogs/DlgDirOutline.h"
+#include "disc/dialogs/DlgTitelTabelle.h"
+#include "disc/dialogs/DlgTrackEinlesen.h"
 #include "dirlist/dialogs/DlgDirTree.h"
 #include "richtext/dialogs/DlgRotateRTFText.h"
 #include "richtext/dialogs/DlgTextbausteine.h"
@@ -111,6 +113,8 @@ std::vector<TWindowFactory> AllWindows()
         // Audio CDs.
         Window<TDlgTrefferAuswahl>("TDlgTrefferAuswahl"),
         {QStringLiteral("TDlgFreeDBOptionen"), []() -> QWidget* { return new TDlgFreeDBOptionen(Settings()); }},
+        Window<TDlgTitelTabelle>("TDlgTitelTabelle"),
+        {QStringLiteral("TDlgTrackEinlesen"), []() -> QWidget* { return new TDlgTrackEinlesen(TCDInfo::FromToc({})); }},
 
         // Printing.
         Window<TDlgDruckauswahl>("TDlgDruckauswahl"),
