@@ -3,7 +3,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "CddbTestServer.h"
+#include "cli/CliTestSupport.h"
 #include "DiscImage.h"
 #include "disc/CDInfo.h"
 #include "disc/FreeDBCache.h"
+#include "disc/Tracktabelle.h"
 #include "disc/dialogs/DlgTitelTabelle.h"
 #include "disc/dialogs/DlgTrackEinlesen.h"
 #include "figures/FigureTestSupport.h"
@@ -163,6 +167,35 @@ TEST_F(DlgTitelTabelleTest, DiscImageIsReadWithTitlesFromTheDatabaseThenFromTheC
     EXPECT_EQ(d.Title(1), QStringLiteral("Zwei"));
     EXPECT_EQ(d.Duration(1), QStringLiteral("3:20"));
     ASSERT_EQ(server.Commands.size(), 2);
+
+    // The filled table prints on a disc label: on the ring above the hole of the first disc.
+    {
+        TLabelDocument doc;
+        doc.Sheet().SetName(QStringLiteral("CD/DVD-Etiketten 117 mm, 2 pro Blatt"));
+        doc.Sheet().SetArticle(QStringLiteral("CD-2x117"));
+        TEinzelEtikett& design = doc.Design(0);
+        design.SetUndoSuspended(true);
+        auto table = MakeFigure<TTracktabelle>(&doc);
+        table->SetCenterX(105);
+        table->SetCenterY(45);
+        table->SetWidth(70);
+        table->SetHeight(20);
+        table->TrackData().Assign(d);
+        design.AddFigure(std::move(table), false);
+        const QString file = Dir.filePath("tracks.lab");
+        ASSERT_TRUE(TEtikettFiler(&doc).SaveToFile(file));
+        const QString pdf = Dir.filePath("tracks.pdf");
+        const TCliRun run = RunCli({QStringLiteral("print"), file, QStringLiteral("-o"), pdf, QStringLiteral("-q")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            text.waitForFinished(60000);
+            const QString words = QString::fromUtf8(text.readAllStandardOutput());
+            for (const char* title : {"Eins", "Zwei", "Drei", "3:20", "4:20"})
+                EXPECT_TRUE(words.contains(QLatin1String(title))) << title << " in " << words.toStdString();
+        }
+    }
 
     // The second time the cache has the titles: no request at all.
     WhenModalShows<TDlgTrackEinlesen>([&](TDlgTrackEinlesen& reading) {
