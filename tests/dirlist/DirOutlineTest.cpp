@@ -54,28 +54,6 @@ std::unique_ptr<TFigure> ReadBack(const QByteArray& bytes, TFigureOwner* owner, 
     return std::move(r.Figure);
 }
 
-// The plain encoding by hand: 4-byte little-endian lengths and Ints.
-struct TPlain {
-    QByteArray Data;
-    TPlain& Int(std::int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            Data.append(char((std::uint32_t(v) >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    TPlain& Str(const QByteArray& latin1)
-    {
-        Int(std::int32_t(latin1.size()));
-        Data.append(latin1);
-        return *this;
-    }
-    TPlain& Byte(std::uint8_t v)
-    {
-        Data.append(char(v));
-        return *this;
-    }
-};
-
 void OldEntry(TRawRecord& r, const char* path, int level, bool visible, bool children, bool expanded, bool last,
               int mark, bool lastShown)
 {

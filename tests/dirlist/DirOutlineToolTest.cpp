@@ -65,19 +65,7 @@ TEST_F(DirOutlineToolTest, ToolActionOpensTheDialogFirstAndPlacesTheListing)
     auto drag = [&] {
         Click("cmdDirOutline");
         EXPECT_EQ(child->Tool(), tcDirOutline);
-        TMMWindow& surface = child->Surface();
-        TScaleCanvas& c = surface.ScreenCanvas();
-        const QPoint a(c.XToPixel(10), c.YToPixel(10)), b(c.XToPixel(60), c.YToPixel(40));
-        QWidget* view = surface.viewport();
-        const auto send = [view](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-            QMouseEvent e(type, QPointF(p), QPointF(view->mapToGlobal(p)), button, buttons, Qt::NoModifier);
-            QApplication::sendEvent(view, &e);
-        };
-        send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
-        send(QEvent::MouseMove, (a + b) / 2, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
-        Settle();
+        DragOnSurface(10, 10, 60, 40);
     };
     drag();
     EXPECT_EQ(asked, 1);

@@ -112,6 +112,11 @@ protected:
     void DrawWith(const char* toolButton, double x1, double y1, double x2, double y2)
     {
         Click(toolButton);
+        DragOnSurface(x1, y1, x2, y2);
+    }
+    // Drags with the chosen tool over the surface of the active document, mm coordinates.
+    void DragOnSurface(double x1, double y1, double x2, double y2)
+    {
         TMMWindow& surface = Active()->Surface();
         TScaleCanvas& c = surface.ScreenCanvas();
         const QPoint a(c.XToPixel(x1), c.YToPixel(y1)), b(c.XToPixel(x2), c.YToPixel(y2));

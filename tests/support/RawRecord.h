@@ -74,3 +74,26 @@ private:
     }
     bool FOld;
 };
+
+// The plain encoding (undo snapshots and the blocks some figures write inside their records):
+// 4-byte little-endian Ints and lengths.
+struct TPlain {
+    QByteArray Data;
+    TPlain& Int(std::int32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            Data.append(char((std::uint32_t(v) >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    TPlain& Str(const QByteArray& latin1)
+    {
+        Int(std::int32_t(latin1.size()));
+        Data.append(latin1);
+        return *this;
+    }
+    TPlain& Byte(std::uint8_t v)
+    {
+        Data.append(char(v));
+        return *this;
+    }
+};
