@@ -327,6 +327,12 @@ double TCode2D::ModulesDown() const
 namespace {
 struct TTurn {
     double CX, CY, S, C;
+    // Turning by angle degrees around (cx, cy).
+    static TTurn Around(double cx, double cy, double angle)
+    {
+        const double a = std::fmod(angle, 360.0) * M_PI / 180.0;
+        return {cx, cy, std::sin(a), std::cos(a)};
+    }
     TFloatPoint Map(double x, double y) const
     {
         const double dx = x - CX, dy = y - CY;
@@ -374,13 +380,7 @@ void TCode2D::Draw(TScaleCanvas& canvas, const QString& data, double centerX, do
         if (!std::isfinite(left) || !std::isfinite(top))
             return;
     }
-    double s = 0, c = 1;
-    if (angle != 0) {
-        const double a = std::fmod(angle, 360.0) * M_PI / 180.0;
-        s = std::sin(a);
-        c = std::cos(a);
-    }
-    const TTurn turn{centerX, centerY, s, c};
+    const TTurn turn = TTurn::Around(centerX, centerY, angle);
     const TPen oldPen = canvas.Pen();
     const TBrush oldBrush = canvas.Brush();
     canvas.Pen().Style = TPenStyle::psClear;
@@ -415,11 +415,7 @@ void TCode2D::Draw(TScaleCanvas& canvas, const QString& data, double centerX, do
 void TCode2D::DrawMessage(TScaleCanvas& canvas, const QString& text, double cx, double cy, double w, double h,
                           double angle)
 {
-    double s = 0, c = 1;
-    const double a = std::fmod(angle, 360.0) * M_PI / 180.0;
-    s = std::sin(a);
-    c = std::cos(a);
-    const TTurn turn{cx, cy, s, c};
+    const TTurn turn = TTurn::Around(cx, cy, angle);
     const TFloatPoint corners[4] = {turn.Map(cx - w / 2, cy - h / 2), turn.Map(cx + w / 2, cy - h / 2),
                                     turn.Map(cx + w / 2, cy + h / 2), turn.Map(cx - w / 2, cy + h / 2)};
     TPoint points[4];
